@@ -1,0 +1,59 @@
+// Base of every behaviour attached to a GameObject. The engine calls the moments below; a component
+// never owns its object. Moments: Awake (when first active), OnEnable/OnDisable, Start (once, before its
+// first frame), Update, LateUpdate, trigger enter/stay/exit, OnDestroy.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/time/Routine.h"
+
+namespace pf {
+
+class GameObject;
+class Engine;
+class Collider2D;
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter2D(Collider2D&) {}
+    virtual void OnTriggerStay2D(Collider2D&) {}
+    virtual void OnTriggerExit2D(Collider2D&) {}
+    virtual void OnDestroy() {}
+
+    GameObject& gameObject() const { return *object_; }
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // True when enabled and the object is active in the hierarchy and not destroyed.
+    bool isActiveAndEnabled() const;
+    bool destroyed() const { return dead_; }
+
+    // Timed routine owned by this component: dropped when the component's object is destroyed.
+    void StartCoroutine(Routine routine);
+    void StopAllCoroutines();
+    // Delayed call: runs fn after `seconds` of game time; dropped with this component's object.
+    void Invoke(const std::string& name, float seconds, std::function<void()> fn);
+    void CancelInvoke(const std::string& name);
+    bool IsInvoking(const std::string& name) const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool dead_ = false;           // destroyed; removed from its object at the end of the frame
+};
+
+}  // namespace pf

@@ -1,0 +1,208 @@
+#include "platform/scene/Engine.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/ui/UiInput.h"
+
+namespace pf {
+
+namespace {
+Engine*& CurrentEngine() {
+    static Engine* e = nullptr;
+    return e;
+}
+}  // namespace
+
+Engine::Engine(EngineConfig config) : random_(config.seed) {
+    physics_ = std::make_unique<PhysicsWorld>(*this, config.gravity);
+    services_.trace->SetClock(&clock_);
+    CurrentEngine() = this;
+}
+
+Engine::~Engine() {
+    // Destroy everything while the physics world is still alive.
+    for (auto& r : roots_) DestroyRecursive(*r);
+    roots_.clear();
+    components_.clear();
+    if (services_.ownTrace) services_.ownTrace->SetClock(nullptr);
+    if (CurrentEngine() == this) CurrentEngine() = nullptr;
+}
+
+Engine* Engine::Current() { return CurrentEngine(); }
+
+GameObject& Engine::CreateObject(const std::string& name) {
+    roots_.push_back(std::make_unique<GameObject>(*this, name));
+    return *roots_.back();
+}
+
+void Engine::RegisterComponent(Component& c) { components_.push_back(&c); }
+
+void Engine::ActivateComponent(Component& c) {
+    if (c.dead_ || !c.object_->activeInHierarchy()) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    if (c.enabled_ && !c.dead_ && c.object_->activeInHierarchy() && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        c.OnEnable();
+    }
+    if (!c.started_ && c.enabled_) pendingStarts_.push_back(&c);
+}
+
+void Engine::DeactivateComponent(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    c.OnDisable();
+}
+
+void Engine::RunPendingStarts() {
+    // Starts may make new objects whose starts join the queue and run in this same pass.
+    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* c = pendingStarts_[i];
+        if (c->dead_ || c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    pendingStarts_.clear();
+}
+
+void Engine::DestroyRecursive(GameObject& obj) {
+    if (obj.destroyed_) return;
+    for (auto& c : obj.components_)
+        if (!c->dead_) DeactivateComponent(*c);
+    for (auto& ch : obj.children_) DestroyRecursive(*ch);
+    obj.destroyed_ = true;
+    for (auto& c : obj.components_) {
+        if (c->dead_) continue;
+        c->dead_ = true;
+        c->OnDestroy();
+        scheduler_.DropOwner(c.get());
+        std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+    }
+    tweens_.DropTarget(&obj);
+    std::erase(survivors_, &obj);
+    garbage_ = true;
+}
+
+void Engine::Destroy(GameObject& obj) {
+    if (obj.destroyed_) return;
+    DestroyRecursive(obj);
+}
+
+void Engine::Destroy(Component& c) {
+    if (c.dead_) return;
+    DeactivateComponent(c);
+    c.dead_ = true;
+    c.OnDestroy();
+    scheduler_.DropOwner(&c);
+    std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+    garbage_ = true;
+}
+
+void Engine::DontDestroyOnLoad(GameObject& obj) {
+    GameObject* root = &obj;
+    while (root->parent_) root = root->parent_;
+    if (std::find(survivors_.begin(), survivors_.end(), root) == survivors_.end()) survivors_.push_back(root);
+}
+
+bool Engine::SurvivesLoads(const GameObject& obj) const {
+    const GameObject* root = &obj;
+    while (root->parent_) root = root->parent_;
+    return std::find(survivors_.begin(), survivors_.end(), root) != survivors_.end();
+}
+
+GameObject* Engine::Find(const std::string& name) {
+    for (auto& r : roots_) {
+        if (!r->activeInHierarchy()) continue;
+        if (GameObject* f = r->FindDeep(name); f && f->activeInHierarchy()) return f;
+    }
+    return nullptr;
+}
+
+void Engine::CollectGarbage() {
+    if (!garbage_) return;
+    garbage_ = false;
+    std::function<void(GameObject&)> sweep = [&](GameObject& o) {
+        std::erase_if(o.components_, [](const std::unique_ptr<Component>& c) { return c->dead_; });
+        std::erase_if(o.children_, [](const std::unique_ptr<GameObject>& c) { return c->destroyed_; });
+        for (auto& ch : o.children_) sweep(*ch);
+    };
+    std::erase_if(roots_, [](const std::unique_ptr<GameObject>& r) { return r->destroyed_; });
+    for (auto& r : roots_) sweep(*r);
+    std::erase(components_, nullptr);
+    std::erase_if(pendingStarts_, [](Component* c) { return c->dead_; });
+}
+
+void Engine::RegisterScreen(int index, const std::string& name, ScreenBuilder builder) {
+    screens_[index] = {name, std::move(builder)};
+}
+
+void Engine::LoadScreen(int index) {
+    if (!screens_.count(index)) {
+        Log::Error("No screen at build position " + std::to_string(index));
+        return;
+    }
+    pendingLoad_ = index;
+}
+
+void Engine::LoadScreen(const std::string& name) {
+    for (auto& [i, s] : screens_)
+        if (s.first == name) return LoadScreen(i);
+    Log::Error("No screen named \"" + name + "\"");
+}
+
+void Engine::LoadScreenNow(int index) {
+    pendingLoad_ = index;
+    PerformPendingLoad();
+}
+
+std::string Engine::currentScreenName() const {
+    auto it = screens_.find(currentScreen_);
+    return it == screens_.end() ? std::string() : it->second.first;
+}
+
+void Engine::PerformPendingLoad() {
+    if (pendingLoad_ < 0) return;
+    int index = pendingLoad_;
+    pendingLoad_ = -1;
+    for (auto& r : roots_)
+        if (!SurvivesLoads(*r)) DestroyRecursive(*r);
+    CollectGarbage();
+    currentScreen_ = index;
+    ++screenLoads_;
+    services_.trace->Emit("screen_loaded", {{"index", index}, {"name", screens_[index].first}});
+    screens_[index].second(*this);
+}
+
+void Engine::Frame(double realSeconds) {
+    clock_.BeginFrame(realSeconds);
+    input_.BeginFrame();
+    // 1. Input: a tap on a UI control goes to the control and not to the board.
+    if (input_.tapThisFrame()) DispatchUiTap(*this, input_.mousePosition());
+    RunPendingStarts();
+    // 2. Physics in fixed steps of game time, triggers delivered after each step.
+    physics_->Advance(clock_.deltaTime());
+    RunPendingStarts();
+    // 3. Update.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
+    RunPendingStarts();
+    // 4. Routines and delayed calls.
+    scheduler_.Step();
+    // 5. Tweens.
+    tweens_.Step();
+    // 6. Late step.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+    CollectGarbage();
+    // 7. A requested screen load happens between frames.
+    PerformPendingLoad();
+}
+
+}  // namespace pf
