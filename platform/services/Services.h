@@ -5,7 +5,10 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Trace.h"
+#include "platform/device/Device.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/lifecycle/Lifecycle.h"
+#include "platform/storage/Preferences.h"
 
 namespace pf {
 
@@ -15,11 +18,16 @@ struct Services {
     Trace* trace = nullptr;
     IAudio* audio = nullptr;
     IHaptics* haptics = nullptr;
+    IPreferences* prefs = nullptr;  // the app sets the file store; the default keeps values in memory
+    IDevice* device = nullptr;
+    Lifecycle lifecycle;
 
     // Defaults owned here; replaced pointers are owned by whoever set them.
     std::unique_ptr<Trace> ownTrace;
     std::unique_ptr<IAudio> ownAudio;
     std::unique_ptr<IHaptics> ownHaptics;
+    std::unique_ptr<IPreferences> ownPrefs;
+    std::unique_ptr<IDevice> ownDevice;
 };
 
 }  // namespace pf

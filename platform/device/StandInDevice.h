@@ -1,0 +1,43 @@
+// Device stand-in: values come from configuration (memory, network, version) and settings are kept and
+// reported to the trace. The headless driver and the window build both start from it.
+#pragma once
+#include "platform/core/Trace.h"
+#include "platform/device/Device.h"
+
+namespace pf {
+
+class StandInDevice : public IDevice {
+public:
+    explicit StandInDevice(Trace*& trace) : trace_(trace) {}
+    int memoryMB = 4096;
+    // Unset: ask the machine (an interface other than loopback is up). Set: the override.
+    int networkOverride = -1;
+    std::string version = "1.0.0";
+
+    int systemMemoryMB() const override { return memoryMB; }
+    bool networkReachable() const override;
+    std::string appVersion() const override { return version; }
+    void SetQualityLevel(int level) override;
+    int qualityLevel() const override { return quality_; }
+    void SetTargetFrameRate(int fps) override;
+    int targetFrameRate() const override { return fps_; }
+    void SetScreenNeverSleeps(bool on) override { neverSleeps_ = on; }
+    void SetMultiTouch(bool on) override { multiTouch_ = on; }
+    void SetRunInBackground(bool on) override { runInBackground_ = on; }
+    bool OpenURL(const std::string& url) override;
+    void Quit() override;
+    bool quitRequested() const override { return quit_; }
+    bool neverSleeps() const { return neverSleeps_; }
+    bool multiTouch() const { return multiTouch_; }
+    bool runInBackground() const { return runInBackground_; }
+
+private:
+    Trace*& trace_;
+    int quality_ = 3, fps_ = 60;
+    bool neverSleeps_ = false, multiTouch_ = true, runInBackground_ = true, quit_ = false;
+};
+
+// Whether any network interface other than loopback is up on this machine.
+bool MachineHasNetwork();
+
+}  // namespace pf
