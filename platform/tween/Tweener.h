@@ -21,6 +21,19 @@ struct TweenDef {
     float strength = 0.1f;    // shake only
     int vibrato = 10;         // shake only
     std::function<void()> onComplete;
+
+    static TweenDef MoveTo(Vec3 to, float duration, bool realTime = false) {
+        TweenDef d;
+        d.to = to;
+        d.duration = duration;
+        d.realTime = realTime;
+        return d;
+    }
+    static TweenDef RotateTo(Vec3 euler, float duration, bool realTime = false) {
+        TweenDef d = MoveTo(euler, duration, realTime);
+        d.kind = TweenKind::Rotate;
+        return d;
+    }
 };
 
 class Tweener {

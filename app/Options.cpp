@@ -1,0 +1,56 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <iostream>
+
+#ifndef PLANKFALL_ASSETS_DIR
+#define PLANKFALL_ASSETS_DIR "assets"
+#endif
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+    Options o;
+    o.assetsDir = PLANKFALL_ASSETS_DIR;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> std::optional<std::string> {
+            if (i + 1 >= argc) {
+                std::cerr << "plankfall: " << a << " needs " << what << "\n";
+                return std::nullopt;
+            }
+            return std::string(argv[++i]);
+        };
+        if (a == "--headless") {
+            o.headless = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') o.script = argv[++i];
+            else if (i + 1 < argc && std::string(argv[i + 1]) == "-") o.script = argv[++i];
+        } else if (a == "--data-dir") {
+            auto v = value("a folder");
+            if (!v) return std::nullopt;
+            o.dataDir = *v;
+        } else if (a == "--assets") {
+            auto v = value("a folder");
+            if (!v) return std::nullopt;
+            o.assetsDir = *v;
+        } else if (a == "--seed") {
+            auto v = value("a number");
+            if (!v) return std::nullopt;
+            auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), o.seed);
+            if (ec != std::errc() || p != v->data() + v->size()) {
+                std::cerr << "plankfall: --seed needs a number, got \"" << *v << "\"\n";
+                return std::nullopt;
+            }
+        } else if (a == "--start") {
+            auto v = value("a screen name");
+            if (!v) return std::nullopt;
+            o.startScreen = *v;
+        } else if (a == "--help" || a == "-h") {
+            std::cout << "usage: plankfall [--headless [SCRIPT|-]] [--data-dir DIR] [--assets DIR] [--seed N]"
+                         " [--start GamePlay]\n";
+            std::exit(0);
+        } else {
+            std::cerr << "plankfall: unknown option \"" << a << "\" (try --help)\n";
+            return std::nullopt;
+        }
+    }
+    return o;
+}

@@ -1,0 +1,17 @@
+// Command-line options of the plankfall executable.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Options {
+    bool headless = false;
+    std::string script = "-";        // headless: script file, "-" for standard input
+    std::optional<std::string> dataDir;
+    std::string assetsDir;
+    uint64_t seed = 1;
+    std::string startScreen;         // "" for the boot screen
+};
+
+// Parses argv; returns nullopt (after a message on standard error) for bad options.
+std::optional<Options> ParseOptions(int argc, char** argv);

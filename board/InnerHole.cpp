@@ -1,0 +1,47 @@
+#include "board/InnerHole.h"
+
+#include "board/Controller.h"
+#include "board/Hole.h"
+#include "board/Screw.h"
+#include "levels/GameManager.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/scene/GameObject.h"
+#include "screens/UIManager.h"
+#include "state/GameConstants.h"
+
+void InnerHole::Start() { _hole = gameObject().GetComponentInParent<Hole>(); }
+
+void InnerHole::HoleClick() {
+    if (!_hole) _hole = gameObject().GetComponentInParent<Hole>();
+    Controller* ctl = Controller::Instance;
+    if (!_hole || !ctl || !GameManager::IsGameStarted() || GameConstants::UiOpen) return;
+    Hole& hole = *_hole;
+    GameConstants::LastMoveTime = 0;
+    hole.joinBars = false;
+    if (hole.CheckHoleOpen() && !hole.locked && ctl->selectedScrew) {
+        Screw* lifted = ctl->selectedScrew;
+        if (hole.screwAvailable) {
+            lifted->Disselect();
+            return;
+        }
+        ctl->ShowHitParticle();
+        if (GameManager::Instance) GameManager::Instance->MediumHaptic();
+        // Solid from now on: its trigger events stop, so barToAttach keeps the planks over it now.
+        if (auto* c = hole.collider()) c->SetTrigger(false);
+        if (&hole != lifted->screwHole) {
+            hole.joinBars = true;
+            if (UIManager::Instance) UIManager::Instance->HideTutorial();
+        } else if (UIManager::Instance) {
+            UIManager::Instance->ShowTutorial(true);
+        }
+        ctl->PutScrewInHole(&hole);
+        if (hole.joinBars) {
+            if (hole.barToAttach.empty()) {
+                hole.DestroyAllJoints();
+            } else {
+                for (pf::Rigidbody2D* body : hole.barToAttach) hole.AddJoint(*body);
+            }
+        }
+    }
+    if (hole.locked && UIManager::Instance) UIManager::Instance->ShowUnlockItemPanel(0);
+}

@@ -1,0 +1,14 @@
+// Makes a copy of a level layout in the running screen: the object tree of LevelData, planks ("Bar"),
+// holes (lock overlay as child 0, tap target as child 1) and screws (inner sprite, highlight, tap target
+// as children 0 to 2), with the hinge joints of the layout. The copy is made inactive; activating it
+// runs the enable moments at once and the start moments before the next frame (holes before screws).
+#pragma once
+#include "levels/LevelLayout.h"
+#include "platform/scene/Engine.h"
+
+class LevelData;
+
+pf::GameObject& InstantiateLevel(pf::Engine& engine, const LevelLayout& layout);
+
+// The sprite name of a plank: its size and hole markers, which the art generator draws.
+std::string PlankSpriteName(const PlankDef& plank);

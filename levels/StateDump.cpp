@@ -1,0 +1,103 @@
+#include "levels/StateDump.h"
+
+#include <cmath>
+
+#include "board/Controller.h"
+#include "board/Hole.h"
+#include "board/LevelData.h"
+#include "board/Screw.h"
+#include "levels/GameManager.h"
+#include "platform/scene/Engine.h"
+#include "state/GameConstants.h"
+
+namespace {
+// Poses are written to 1e-4 so that dumps compare as text; determinism itself is bit-exact.
+double R(double v) { return std::round(v * 10000.0) / 10000.0; }
+
+std::string ScrewIn(const LevelData& level, const Hole* hole) {
+    for (auto* s : level.allScrews)
+        if (auto* screw = s->GetComponent<Screw>(); screw && screw->screwHole == hole) return s->name();
+    return "";
+}
+}  // namespace
+
+nlohmann::ordered_json DumpState(pf::Engine& engine) {
+    using J = nlohmann::ordered_json;
+    J out;
+    out["ev"] = "dump";
+    out["screen"] = engine.currentScreenName();
+    out["clockRate"] = engine.clock().rate();
+    out["flags"] = {{"LevelStarted", GameConstants::LevelStarted},
+                    {"LevelComplete", GameConstants::LevelComplete},
+                    {"UiOpen", GameConstants::UiOpen},
+                    {"unScrew", GameConstants::unScrew},
+                    {"retry", GameConstants::retry},
+                    {"next", GameConstants::next},
+                    {"retryLevelPart", GameConstants::retryLevelPart},
+                    {"currentLevelPart", GameConstants::currentLevelPart},
+                    {"CompletionTime", GameConstants::CompletionTime},
+                    {"LastMoveTime", GameConstants::LastMoveTime},
+                    {"isCageLevel", GameConstants::isCageLevel},
+                    {"cagePanelShown", GameConstants::cagePanelShown},
+                    {"isDailyLevel", GameConstants::isDailyLevel},
+                    {"rewardItemIndex", GameConstants::rewardItemIndex},
+                    {"rewardPrice", GameConstants::rewardPrice}};
+    auto& gc = GameConstants::Instance();
+    out["record"] = {{"currentLevelNo", gc.currentLevelNo}, {"currentLevel", gc.currentLevel},
+                     {"Coins", gc.Coins}, {"CoinsCurrency", gc.CoinsCurrency}};
+    GameManager* gm = GameManager::Instance;
+    if (gm) out["level"] = {{"levelTime", gm->levelTime}, {"timer", gm->timer}};
+    Controller* ctl = Controller::Instance;
+    if (ctl) {
+        out["moves"] = ctl->m_moveBuffer.size();
+        J wrong = J::array();
+        for (auto* w : ctl->wrongScrews) wrong.push_back(w->name());
+        out["wrongScrews"] = wrong;
+        out["selectedScrew"] = ctl->selectedScrew ? ctl->selectedScrew->gameObject().name() : "";
+    }
+    LevelData* level = gm ? gm->currentLevelData : nullptr;
+    if (!level) return out;
+    J board;
+    J screws = J::array();
+    for (auto* s : level->allScrews) {
+        auto* screw = s->GetComponent<Screw>();
+        pf::Vec3 p = s->position();
+        screws.push_back({{"name", s->name()},
+                          {"hole", screw && screw->screwHole ? screw->screwHole->gameObject().name() : ""},
+                          {"lifted", screw && ctl && ctl->selectedScrew == screw},
+                          {"color", NutColorName(screw ? screw->screwColor : NutColor::White)},
+                          {"x", R(p.x)},
+                          {"y", R(p.y)}});
+    }
+    J holes = J::array();
+    for (auto* h : level->allHoles) {
+        auto* hole = h->GetComponent<Hole>();
+        J joints = J::array();
+        for (auto* j : hole->HingeJoints())
+            if (j->connectedBody()) joints.push_back(j->connectedBody()->gameObject().name());
+        J over = J::array();
+        for (auto* b : hole->barToAttach) over.push_back(b->gameObject().name());
+        holes.push_back({{"name", h->name()},
+                         {"screw", ScrewIn(*level, hole)},
+                         {"screwAvailable", hole->screwAvailable},
+                         {"locked", hole->locked},
+                         {"trigger", hole->collider() && hole->collider()->isTrigger()},
+                         {"color", NutColorName(hole->holeColor)},
+                         {"joints", joints},
+                         {"barToAttach", over}});
+    }
+    J planks = J::array();
+    for (auto* p : level->allPlanks) {
+        pf::Vec3 pos = p->position();
+        planks.push_back({{"name", p->name()},
+                          {"x", R(pos.x)},
+                          {"y", R(pos.y)},
+                          {"rotation", R(p->eulerAngles().z)},
+                          {"fallen", pos.y <= -4.0f}});
+    }
+    board["screws"] = screws;
+    board["holes"] = holes;
+    board["planks"] = planks;
+    out["board"] = board;
+    return out;
+}
