@@ -1,0 +1,250 @@
+#include "state/GameConstantsJson.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/JsonLimits.h"
+
+namespace {
+
+// Every persisted member once, in declaration order; both the writer and the reader walk this list, so
+// the two cannot drift apart.
+template <class Record, class Visitor>
+void VisitMembers(Record& r, Visitor&& v) {
+    v("adPerMeta", r.adPerMeta);
+    v("levelPerAd", r.levelPerAd);
+    v("startInterFrom", r.startInterFrom);
+    v("showMrec", r.showMrec);
+    v("LevelPerAd", r.LevelPerAd);
+    v("checkInternetConnection", r.checkInternetConnection);
+    v("canShowAd", r.canShowAd);
+    v("MaxAdmobImpression", r.MaxAdmobImpression);
+    v("SizeForQuality", r.SizeForQuality);
+    v("OffAds", r.OffAds);
+    v("showCashReward", r.showCashReward);
+    v("Coins", r.Coins);
+    v("CoinsCurrency", r.CoinsCurrency);
+    v("ticketsOnAd", r.ticketsOnAd);
+    v("Sound", r.Sound);
+    v("Haptics", r.Haptics);
+    v("Music", r.Music);
+    v("currentLevelNo", r.currentLevelNo);
+    v("currentLevel", r.currentLevel);
+    v("IdleWaitTime", r.IdleWaitTime);
+    v("CashAfterLevel", r.CashAfterLevel);
+    v("cageLevel", r.cageLevel);
+    v("loadingTime", r.loadingTime);
+    v("RedZone", r.RedZone);
+    v("selectedScrew", r.selectedScrew);
+    v("selectedBoard", r.selectedBoard);
+    v("selectedBG", r.selectedBG);
+    v("storeScrews", r.storeScrews);
+    v("storeBoards", r.storeBoards);
+    v("storeBgs", r.storeBgs);
+    v("notifyTitle", r.notifyTitle);
+    v("notifyDesc", r.notifyDesc);
+    v("notifyTime", r.notifyTime);
+    v("LastChallengeActivation", r.LastChallengeActivation);
+    v("StartDay", r.StartDay);
+    v("monthStartDay", r.monthStartDay);
+    v("resetChallenegs", r.resetChallenegs);
+    v("dailyCompletedLevels", r.dailyCompletedLevels);
+    v("rewardsClaimed", r.rewardsClaimed);
+    v("rewardMonth", r.rewardMonth);
+    v("showRateUs", r.showRateUs);
+    v("showRateUsAt", r.showRateUsAt);
+}
+
+// The double whose shortest form is the float's shortest form, so 0.3f is written "0.3", not
+// "0.30000001192092896". Reading it back as float gives the same float.
+double FloatForJson(float f) {
+    if (!std::isfinite(f)) return f;
+    char buf[32];
+    auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
+    double d = f;
+    std::from_chars(buf, end, d);  // locale-free, unlike strtod
+    return d;
+}
+
+[[noreturn]] void Fail(const std::string& path, const std::string& what) {
+    std::string where = path.empty() ? "record" : "member \"" + path + "\"";
+    throw nlohmann::json::type_error::create(302, where + ": " + what, nullptr);
+}
+
+template <class J>
+std::string Found(const J& v) {
+    return std::string("found ") + v.type_name();
+}
+
+template <class J>
+void Read(const J& v, const std::string& path, int& out) {
+    constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (v.is_number_unsigned()) {
+        auto u = v.template get<uint64_t>();
+        if (u > static_cast<uint64_t>(hi)) Fail(path, "integer out of 32-bit range");
+        out = static_cast<int>(u);
+    } else if (v.is_number_integer()) {
+        auto i = v.template get<int64_t>();
+        if (i < lo || i > hi) Fail(path, "integer out of 32-bit range");
+        out = static_cast<int>(i);
+    } else if (v.is_number_float()) {
+        // JSON has one number type; another writer may put 3.0 for 3. A fraction is still wrong.
+        double d = v.template get<double>();
+        if (!std::isfinite(d) || d != std::trunc(d)) Fail(path, "expected an integer, found a fraction");
+        if (d < lo || d > hi) Fail(path, "integer out of 32-bit range");
+        out = static_cast<int>(d);
+    } else {
+        Fail(path, "expected an integer, " + Found(v));
+    }
+}
+
+template <class J>
+void Read(const J& v, const std::string& path, bool& out) {
+    if (!v.is_boolean()) Fail(path, "expected true or false, " + Found(v));
+    out = v.template get<bool>();
+}
+
+template <class J>
+void Read(const J& v, const std::string& path, float& out) {
+    if (!v.is_number()) Fail(path, "expected a number, " + Found(v));
+    double d = v.template get<double>();
+    if (std::fabs(d) > std::numeric_limits<float>::max()) Fail(path, "number out of float range");
+    out = static_cast<float>(d);
+}
+
+template <class J>
+void Read(const J& v, const std::string& path, std::string& out) {
+    if (!v.is_string()) Fail(path, "expected a string, " + Found(v));
+    out = v.template get<std::string>();
+}
+
+template <class J, class T>
+void Read(const J& v, const std::string& path, std::vector<T>& out);
+template <class J>
+void Read(const J& v, const std::string& path, StoreItem& out);
+template <class J>
+void Read(const J& v, const std::string& path, Challenge& out);
+
+template <class J, class Visitor>
+void ReadObject(const J& v, const std::string& path, Visitor&& members) {
+    if (!v.is_object()) Fail(path, "expected an object, " + Found(v));
+    members([&](const char* name, auto& field) {
+        auto it = v.find(name);
+        if (it != v.end()) Read(*it, path.empty() ? name : path + "." + name, field);
+    });
+}
+
+template <class J>
+void Read(const J& v, const std::string& path, StoreItem& out) {
+    StoreItem item;
+    ReadObject(v, path, [&](auto&& f) {
+        f("price", item.price);
+        f("locked", item.locked);
+    });
+    out = item;
+}
+
+template <class J>
+void Read(const J& v, const std::string& path, Challenge& out) {
+    Challenge c;
+    ReadObject(v, path, [&](auto&& f) {
+        f("challengeDay", c.challengeDay);
+        f("challengeMonth", c.challengeMonth);
+        f("completed", c.completed);
+    });
+    out = c;
+}
+
+template <class J, class T>
+void Read(const J& v, const std::string& path, std::vector<T>& out) {
+    if (!v.is_array()) Fail(path, "expected an array, " + Found(v));
+    std::vector<T> list(v.size());
+    for (size_t i = 0; i < list.size(); ++i) Read(v[i], path + "[" + std::to_string(i) + "]", list[i]);
+    out = std::move(list);
+}
+
+template <class J>
+void Read(const J& v, const std::string& path, GameConstants& out) {
+    GameConstants r = out;
+    ReadObject(v, path, [&](auto&& f) { VisitMembers(r, f); });
+    out = std::move(r);
+}
+
+nlohmann::ordered_json ToJsonValue(int v) {
+    return v;
+}
+nlohmann::ordered_json ToJsonValue(bool v) {
+    return v;
+}
+nlohmann::ordered_json ToJsonValue(float v) {
+    return FloatForJson(v);
+}
+nlohmann::ordered_json ToJsonValue(const std::string& v) {
+    return v;
+}
+template <class T>
+nlohmann::ordered_json ToJsonValue(const std::vector<T>& list) {
+    auto a = nlohmann::ordered_json::array();
+    for (const T& e : list) a.push_back(e);
+    return a;
+}
+
+}  // namespace
+
+void to_json(nlohmann::ordered_json& j, const StoreItem& item) {
+    j = nlohmann::ordered_json::object();
+    j["price"] = item.price;
+    j["locked"] = item.locked;
+}
+
+void to_json(nlohmann::ordered_json& j, const Challenge& challenge) {
+    j = nlohmann::ordered_json::object();
+    j["challengeDay"] = challenge.challengeDay;
+    j["challengeMonth"] = challenge.challengeMonth;
+    j["completed"] = challenge.completed;
+}
+
+void to_json(nlohmann::ordered_json& j, const GameConstants& record) {
+    j = nlohmann::ordered_json::object();
+    VisitMembers(record, [&](const char* name, const auto& field) { j[name] = ToJsonValue(field); });
+}
+
+void from_json(const nlohmann::json& j, StoreItem& item) {
+    Read(j, "", item);
+}
+void from_json(const nlohmann::json& j, Challenge& challenge) {
+    Read(j, "", challenge);
+}
+void from_json(const nlohmann::json& j, GameConstants& record) {
+    Read(j, "", record);
+}
+void from_json(const nlohmann::ordered_json& j, StoreItem& item) {
+    Read(j, "", item);
+}
+void from_json(const nlohmann::ordered_json& j, Challenge& challenge) {
+    Read(j, "", challenge);
+}
+void from_json(const nlohmann::ordered_json& j, GameConstants& record) {
+    Read(j, "", record);
+}
+
+std::string GameConstantsToText(const GameConstants& record) {
+    nlohmann::ordered_json j = record;
+    // Strings come from remote values and the player; never let one bad byte stop a save.
+    return j.dump(4, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool GameConstantsFromText(const std::string& text, GameConstants& out, std::string& error) {
+    auto parsed = pf::ParseJsonGuarded(text, error, {kMaxGameConstantsBytes, kMaxGameConstantsDepth});
+    if (!parsed) return false;
+    try {
+        GameConstants fresh;
+        from_json(*parsed, fresh);
+        out = std::move(fresh);
+        return true;
+    } catch (const nlohmann::json::exception& e) {
+        error = e.what();
+        return false;
+    }
+}

@@ -1,0 +1,32 @@
+// JSON form of the state record and its list elements. Writing uses ordered_json so members come out in
+// declaration order; reading keeps the default of every member the text lacks, ignores members the
+// record does not declare, and throws nlohmann::json::type_error naming the member when one has the
+// wrong type (or an int does not fit in 32 bits).
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "state/GameConstants.h"
+
+void to_json(nlohmann::ordered_json& j, const StoreItem& item);
+void to_json(nlohmann::ordered_json& j, const Challenge& challenge);
+void to_json(nlohmann::ordered_json& j, const GameConstants& record);
+
+void from_json(const nlohmann::json& j, StoreItem& item);
+void from_json(const nlohmann::json& j, Challenge& challenge);
+void from_json(const nlohmann::json& j, GameConstants& record);
+void from_json(const nlohmann::ordered_json& j, StoreItem& item);
+void from_json(const nlohmann::ordered_json& j, Challenge& challenge);
+void from_json(const nlohmann::ordered_json& j, GameConstants& record);
+
+// Limits for a saved record: far above any real record, low enough that a hostile text is refused
+// before anything is built.
+inline constexpr size_t kMaxGameConstantsBytes = 1 << 20;
+inline constexpr int kMaxGameConstantsDepth = 8;
+
+// The record as saved: indented JSON, members in declaration order.
+std::string GameConstantsToText(const GameConstants& record);
+
+// Parses a saved record (size and depth checked first). On failure returns false, leaves `out`
+// untouched and says why in `error`.
+bool GameConstantsFromText(const std::string& text, GameConstants& out, std::string& error);
