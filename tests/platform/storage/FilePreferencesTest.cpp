@@ -1,0 +1,300 @@
+#include "platform/storage/FilePreferences.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+
+#include "tests/platform/storage/LogCapture.h"
+#include "tests/platform/storage/TempDir.h"
+
+namespace {
+
+using pf::FilePreferences;
+using pftest::ReadAll;
+using pftest::WriteAll;
+using Source = FilePreferences::Source;
+
+// Records every durability call as "op path" and fails the ones `fail` picks.
+class ScriptedCalls : public pf::FileCalls {
+  public:
+    std::function<bool(const std::string& op, const std::string& path)> fail;
+    std::function<int()> failErrno = [] { return EIO; };
+    std::vector<std::string> log;
+
+    int Fsync(int fd) override {
+        char buf[4096];
+        ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), buf, sizeof buf - 1);
+        std::string path(buf, n > 0 ? static_cast<size_t>(n) : 0);
+        return Run("fsync", path, [&] { return pf::FileCalls::Fsync(fd); });
+    }
+    int Rename(const char* from, const char* to) override {
+        return Run("rename", to, [&] { return pf::FileCalls::Rename(from, to); });
+    }
+    int Link(const char* from, const char* to) override {
+        return Run("link", to, [&] { return pf::FileCalls::Link(from, to); });
+    }
+
+  private:
+    int Run(const std::string& op, const std::string& path, const std::function<int()>& real) {
+        log.push_back(op + " " + std::filesystem::path(path).filename().string());
+        if (fail && fail(op, path)) {
+            errno = failErrno();
+            return -1;
+        }
+        return real();
+    }
+};
+
+std::map<std::string, std::string> Values(const FilePreferences& p, std::initializer_list<const char*> keys) {
+    std::map<std::string, std::string> out;
+    for (const char* k : keys)
+        if (p.HasKey(k)) out[k] = p.GetString(k);
+    return out;
+}
+
+class FilePreferencesTest : public ::testing::Test {
+  protected:
+    pftest::TempDir dir;
+    pftest::LogCapture logs;
+    std::filesystem::path main = dir / "prefs.json";
+    std::filesystem::path backup = dir / "prefs.json.bak";
+
+    // Leaves main holding {"k": "2"} and the backup {"k": "1"}; returns the two files' bytes.
+    std::pair<std::string, std::string> TwoGenerations(const std::string& extra = "") {
+        FilePreferences p(dir.path());
+        EXPECT_TRUE(p.SetString("k", "1"));
+        if (!extra.empty()) {
+            EXPECT_TRUE(p.SetString("extra", extra));
+        }
+        EXPECT_TRUE(p.SetString("k", "2"));
+        return {ReadAll(main), ReadAll(backup)};
+    }
+
+    void RemoveCorruptCopies() {
+        for (auto& n : dir.Names("prefs.json.corrupt-")) std::filesystem::remove_all(dir / n);
+    }
+};
+
+TEST_F(FilePreferencesTest, ValuesSurviveReopeningAndNoTemporaryFileStays) {
+    {
+        FilePreferences p(dir.path());
+        EXPECT_EQ(p.loadedFrom(), Source::Nothing);
+        EXPECT_TRUE(p.SetString("GameData", "{\n    \"Coins\": 3\n}"));
+        EXPECT_TRUE(p.SetString("other", "x"));
+        p.DeleteKey("other");
+        EXPECT_TRUE(p.SetString("unicode", "R\xc3\xa4tsel"));
+    }
+    FilePreferences again(dir.path());
+    EXPECT_EQ(again.loadedFrom(), Source::Main);
+    EXPECT_EQ(Values(again, {"GameData", "other", "unicode"}),
+              (std::map<std::string, std::string>{{"GameData", "{\n    \"Coins\": 3\n}"},
+                                                  {"unicode", "R\xc3\xa4tsel"}}));
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(main)),
+              (nlohmann::json{{"GameData", "{\n    \"Coins\": 3\n}"}, {"unicode", "R\xc3\xa4tsel"}}));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"prefs.json", "prefs.json.bak"}));
+    EXPECT_FALSE(logs.AnyErrors()) << logs.All();
+}
+
+TEST_F(FilePreferencesTest, BackupIsTheFileBeforeTheLastWrite) {
+    auto [mainBytes, backupBytes] = TwoGenerations();
+    EXPECT_EQ(nlohmann::json::parse(mainBytes)["k"], "2");
+    EXPECT_EQ(nlohmann::json::parse(backupBytes)["k"], "1");
+    struct stat a {
+    }, b{};
+    ASSERT_EQ(::stat(main.c_str(), &a), 0);
+    ASSERT_EQ(::stat(backup.c_str(), &b), 0);
+    EXPECT_NE(a.st_ino, b.st_ino) << "the backup must not be the file that is written next";
+}
+
+TEST_F(FilePreferencesTest, UnreadableMainFileIsMovedAsideAndTheBackupUsed) {
+    const std::string deep = "{\"a\": " + std::string(10, '[') + std::string(10, ']') + "}";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"truncated", "{\n  \"k\": \"2"},
+        {"not JSON", "hello"},
+        {"binary", std::string("\0\xff\xfe{", 4)},
+        {"array", "[\"k\", \"2\"]"},
+        {"value not text", "{\"k\": 2}"},
+        {"nested value", "{\"k\": {\"v\": \"2\"}}"},
+        {"too deep", deep},
+        {"too large", "{\"k\": \"" + std::string(20 << 20, 'x') + "\"}"},
+        {"directory", ""},
+    };
+    for (const Case& c : cases) {
+        for (bool withBackup : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (withBackup ? " with backup" : " without backup"));
+            std::filesystem::remove_all(dir.path());
+            std::filesystem::create_directories(dir.path());
+            if (withBackup) TwoGenerations();
+            std::filesystem::remove(main);
+            if (std::string(c.name) == "directory")
+                std::filesystem::create_directories(main / "inside");
+            else
+                WriteAll(main, c.bytes);
+            logs.lines.clear();
+
+            FilePreferences p(dir.path());
+            EXPECT_EQ(p.loadedFrom(), withBackup ? Source::Backup : Source::Nothing);
+            EXPECT_EQ(p.GetString("k"), withBackup ? "1" : "");
+            auto aside = dir.Names("prefs.json.corrupt-");
+            ASSERT_EQ(aside.size(), 1u);
+            if (std::string(c.name) != "directory") {
+                EXPECT_EQ(ReadAll(dir / aside[0]), c.bytes);
+            }
+            EXPECT_TRUE(logs.Has(pf::LogLevel::Error, "kept as " + (dir / aside[0]).string())) << logs.All();
+            EXPECT_TRUE(
+                logs.Has(pf::LogLevel::Error, withBackup ? "restored the last good copy" : "no backup"))
+                << logs.All();
+
+            // The next write makes a good main file and leaves the good backup alone.
+            EXPECT_TRUE(p.SetString("k", "3"));
+            EXPECT_EQ(FilePreferences(dir.path()).GetString("k"), "3");
+            if (withBackup) {
+                EXPECT_EQ(nlohmann::json::parse(ReadAll(backup))["k"], "1");
+            }
+        }
+    }
+}
+
+TEST_F(FilePreferencesTest, BothCopiesUnreadableStartsEmptyAndKeepsBoth) {
+    TwoGenerations();
+    WriteAll(main, "{\"k\": ");
+    WriteAll(backup, "{\"k\": 1}");
+    FilePreferences p(dir.path());
+    EXPECT_EQ(p.loadedFrom(), Source::Nothing);
+    EXPECT_FALSE(p.HasKey("k"));
+    EXPECT_EQ(dir.Names("prefs.json.corrupt-").size(), 1u);
+    EXPECT_EQ(dir.Names("prefs.json.bak.corrupt-").size(), 1u);
+    EXPECT_TRUE(logs.Has(pf::LogLevel::Error, "no readable copy left")) << logs.All();
+}
+
+TEST_F(FilePreferencesTest, MissingMainFileFallsBackToTheBackupWithAWarning) {
+    TwoGenerations();
+    std::filesystem::remove(main);
+    FilePreferences p(dir.path());
+    EXPECT_EQ(p.loadedFrom(), Source::Backup);
+    EXPECT_EQ(p.GetString("k"), "1");
+    EXPECT_TRUE(logs.Has(pf::LogLevel::Warning, "is missing")) << logs.All();
+}
+
+TEST_F(FilePreferencesTest, EveryTruncationOfTheFileLoadsTheNewestReadableCopy) {
+    auto [full, older] =
+        TwoGenerations("{\n    \"Coins\": 12,\n    \"notifyTitle\": \"a \\\"b\\\" \\u00e4\"\n}");
+    const size_t complete = full.rfind('}') + 1;
+    for (size_t len = 0; len < full.size(); ++len) {
+        SCOPED_TRACE("prefix of " + std::to_string(len) + " bytes");
+        for (bool withBackup : {true, false}) {
+            WriteAll(main, full.substr(0, len));
+            if (withBackup)
+                WriteAll(backup, older);
+            else
+                std::filesystem::remove(backup);
+            FilePreferences p(dir.path());
+            if (len >= complete)
+                EXPECT_EQ(p.GetString("k"), "2");
+            else
+                EXPECT_EQ(p.GetString("k"), withBackup ? "1" : "");
+            EXPECT_EQ(dir.Names("prefs.json.corrupt-").size(), len >= complete ? 0u : 1u);
+            RemoveCorruptCopies();
+        }
+    }
+}
+
+TEST_F(FilePreferencesTest, LeftoversOfAnInterruptedWriteAreRemoved) {
+    TwoGenerations();
+    WriteAll(dir / "prefs.json.tmp", "{\"k\": \"ha");
+    WriteAll(dir / "prefs.json.bak.tmp", "{");
+    FilePreferences p(dir.path());
+    EXPECT_EQ(p.GetString("k"), "2");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"prefs.json", "prefs.json.bak"}));
+}
+
+TEST_F(FilePreferencesTest, FailedDurabilityStepIsReportedAndNeverRetried) {
+    struct Case {
+        const char* name;
+        const char* op;
+        const char* file;    // the failing call's file name
+        const char* onDisk;  // value of "k" in the main file afterwards
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"fsync of the new file", "fsync", "prefs.json.tmp", "2", "fsync of"},
+        {"rename over the old file", "rename", "prefs.json", "2", "rename of"},
+        {"fsync of the directory", "fsync", "", "3", "may not last"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.path());
+        TwoGenerations();
+        ScriptedCalls calls;
+        const std::string dirName = dir.path().filename().string();
+        const std::string target = *c.file ? c.file : dirName;
+        calls.fail = [&](const std::string& op, const std::string& path) {
+            return op == c.op && std::filesystem::path(path).filename() == target;
+        };
+        FilePreferences p(dir.path(), {.calls = &calls});
+        logs.lines.clear();
+        calls.log.clear();
+
+        EXPECT_FALSE(p.SetString("k", "3"));
+        EXPECT_TRUE(logs.Has(pf::LogLevel::Error, c.logged)) << logs.All();
+        EXPECT_EQ(nlohmann::json::parse(ReadAll(main))["k"], c.onDisk);
+        EXPECT_EQ(dir.Names("prefs.json.tmp").size(), 0u);
+        const std::string failed = std::string(c.op) + " " + target;
+        auto at = std::find(calls.log.begin(), calls.log.end(), failed);
+        ASSERT_NE(at, calls.log.end());
+        EXPECT_EQ(std::count(calls.log.begin(), calls.log.end(), failed), 1) << "retried";
+        if (std::string(c.op) == "fsync" && *c.file) {
+            EXPECT_EQ(std::find(at, calls.log.end(), "rename prefs.json"), calls.log.end())
+                << "an unsynced file must not replace the old one";
+        }
+
+        // Kept in memory, so the next successful write carries it.
+        EXPECT_EQ(p.GetString("k"), "3");
+        calls.fail = nullptr;
+        EXPECT_TRUE(p.SetString("j", "4"));
+        FilePreferences again(dir.path());
+        EXPECT_EQ(Values(again, {"k", "j"}), (std::map<std::string, std::string>{{"k", "3"}, {"j", "4"}}));
+    }
+}
+
+TEST_F(FilePreferencesTest, WithoutHardLinksTheBackupIsACopy) {
+    ScriptedCalls calls;
+    calls.fail = [](const std::string& op, const std::string&) { return op == "link"; };
+    calls.failErrno = [] { return EPERM; };
+    FilePreferences p(dir.path(), {.calls = &calls});
+    for (const char* v : {"1", "2", "3"}) EXPECT_TRUE(p.SetString("k", v));
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(main))["k"], "3");
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(backup))["k"], "2");
+    EXPECT_FALSE(logs.AnyErrors()) << logs.All();
+}
+
+TEST_F(FilePreferencesTest, ValueThatCannotBeWrittenIsRefusedAndNotKept) {
+    FilePreferences p(dir.path(), {.limits = {4096, 4}});
+    ASSERT_TRUE(p.SetString("k", "1"));
+    const std::string before = ReadAll(main);
+    struct Case {
+        const char* name;
+        std::string value;
+    };
+    for (const Case& c :
+         {Case{"over the size limit", std::string(5000, 'x')}, Case{"not UTF-8", "a\xff\xfe"}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(p.SetString("big", c.value));
+        EXPECT_FALSE(p.HasKey("big"));
+        EXPECT_FALSE(p.SetString("k", c.value));
+        EXPECT_EQ(p.GetString("k"), "1");
+        EXPECT_EQ(ReadAll(main), before);
+    }
+    EXPECT_TRUE(p.SetString("k", "2")) << "a refused value must not block later writes";
+    EXPECT_EQ(FilePreferences(dir.path(), {.limits = {4096, 4}}).GetString("k"), "2");
+}
+
+}  // namespace
