@@ -12,6 +12,10 @@ Vec2 Rigidbody2D::velocity() const { return engine().physics().BodyVelocity(*thi
 void Rigidbody2D::SetVelocity(Vec2 v) { engine().physics().SetBodyVelocity(*this, v); }
 float Rigidbody2D::angularVelocity() const { return engine().physics().BodyAngularVelocity(*this); }
 bool Rigidbody2D::awake() const { return engine().physics().BodyAwake(*this); }
+void Rigidbody2D::SetGravityScale(float g) {
+    gravityScale = g;
+    engine().physics().SetBodyGravityScale(*this, g);
+}
 void Rigidbody2D::WakeUp() { engine().physics().WakeBody(*this); }
 void Rigidbody2D::OnEnable() { engine().physics().CreateBody(*this); }
 void Rigidbody2D::OnDisable() { engine().physics().DestroyBody(*this); }

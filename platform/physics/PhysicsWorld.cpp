@@ -327,6 +327,9 @@ void PhysicsWorld::RefreshTrigger(Collider2D& c) {
     // Contacts are filtered again at the next step: turning solid ends them quietly, turning back into
     // a trigger begins them again (an enter).
     fx->Refilter();
+    // Pairs for the touched proxies are otherwise only made at the end of the next step, which would
+    // leave a one-step gap in the stay reports of a hole that just became a trigger again.
+    const_cast<b2ContactManager&>(impl_->world.GetContactManager()).FindNewContacts();
     if (c.trigger_) impl_->triggers.push_back(&c);
     else std::erase(impl_->triggers, &c);
     WakeBodiesTouching(c);
@@ -402,6 +405,12 @@ Vec2 PhysicsWorld::BodyVelocity(const Rigidbody2D& rb) const {
 }
 void PhysicsWorld::SetBodyVelocity(Rigidbody2D& rb, Vec2 v) {
     if (auto* b = static_cast<b2Body*>(rb.handle_)) b->SetLinearVelocity(b2Vec2(v.x, v.y));
+}
+void PhysicsWorld::SetBodyGravityScale(Rigidbody2D& rb, float g) {
+    if (auto* b = static_cast<b2Body*>(rb.handle_)) {
+        b->SetGravityScale(g);
+        b->SetAwake(true);
+    }
 }
 float PhysicsWorld::BodyAngularVelocity(const Rigidbody2D& rb) const {
     auto* b = static_cast<b2Body*>(rb.handle_);

@@ -49,6 +49,7 @@ public:
 
     Vec2 BodyVelocity(const Rigidbody2D& rb) const;
     void SetBodyVelocity(Rigidbody2D& rb, Vec2 v);
+    void SetBodyGravityScale(Rigidbody2D& rb, float g);
     float BodyAngularVelocity(const Rigidbody2D& rb) const;
     bool BodyAwake(const Rigidbody2D& rb) const;
     void WakeBody(Rigidbody2D& rb);

@@ -10,9 +10,12 @@ class PhysicsWorld;
 
 class Rigidbody2D : public Component {
 public:
-    explicit Rigidbody2D(BodyType type = BodyType::Dynamic) : type_(type) {}
+    explicit Rigidbody2D(BodyType type = BodyType::Dynamic, float gravityScale = 1.0f)
+        : gravityScale(gravityScale), type_(type) {}
     BodyType bodyType() const { return type_; }
+    // Set before the body exists (as layouts do), or through SetGravityScale afterwards.
     float gravityScale = 1.0f;
+    void SetGravityScale(float g);
     float density = 1.0f;
     float angularDamping = 0.05f;
     float linearDamping = 0.0f;

@@ -1,0 +1,83 @@
+// Objects, components, their moments and screen loads.
+#include <gtest/gtest.h>
+
+#include "platform/scene/Engine.h"
+
+using namespace pf;
+
+namespace {
+
+struct Moments : Component {
+    std::vector<std::string>* log;
+    std::string tag;
+    Moments(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
+    void Awake() override { log->push_back(tag + ".Awake"); }
+    void OnEnable() override { log->push_back(tag + ".OnEnable"); }
+    void Start() override { log->push_back(tag + ".Start"); }
+    void OnDisable() override { log->push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { log->push_back(tag + ".OnDestroy"); }
+};
+
+TEST(Scene, ActivatingAnInactiveTreeRunsEnableAtOnceAndStartsInCreationOrderBeforeTheFrame) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still reports OnDestroy
+    Engine engine;
+    GameObject& root = engine.CreateObject("root");
+    root.SetActive(false);
+    root.CreateChild("hole").AddComponent<Moments>(&log, "hole");
+    root.CreateChild("screw").AddComponent<Moments>(&log, "screw");
+    EXPECT_TRUE(log.empty());
+    root.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"hole.Awake", "hole.OnEnable", "screw.Awake", "screw.OnEnable"}));
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(log[4], "hole.Start");
+    EXPECT_EQ(log[5], "screw.Start");
+}
+
+TEST(Scene, ChildPositionsFollowTheirParentsRotation) {
+    Engine engine;
+    GameObject& plank = engine.CreateObject("plank");
+    GameObject& marker = plank.CreateChild("marker");
+    marker.SetLocalPosition({1, 0, 0});
+    plank.SetEulerAngles({0, 0, 90});
+    EXPECT_NEAR(marker.position().x, 0, 1e-6);
+    EXPECT_NEAR(marker.position().y, 1, 1e-6);
+    marker.SetPosition({0, 2, 0});
+    EXPECT_NEAR(marker.localPosition().x, 2, 1e-5);
+    EXPECT_NEAR(plank.eulerAngles().z, 90, 1e-4);
+    plank.SetEulerAngles({0, 0, -30});
+    EXPECT_NEAR(plank.eulerAngles().z, 330, 1e-4) << "angles read back in 0..360";
+}
+
+TEST(Scene, ScreenLoadKeepsSurvivorsAndRemakesTheRest) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still reports OnDestroy
+    Engine engine;
+    int builds = 0;
+    engine.RegisterScreen(2, "GamePlay", [&](Engine& e) {
+        ++builds;
+        e.CreateObject("level").AddComponent<Moments>(&log, "level");
+    });
+    GameObject& service = engine.CreateObject("service");
+    engine.DontDestroyOnLoad(service);
+    engine.LoadScreenNow(2);
+    engine.LoadScreen("GamePlay");
+    EXPECT_EQ(builds, 1) << "a requested load waits for the end of the frame";
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(engine.roots().size(), 2u);
+    EXPECT_EQ(engine.roots()[0].get(), &service);
+    EXPECT_NE(std::find(log.begin(), log.end(), "level.OnDestroy"), log.end());
+}
+
+TEST(Scene, DestroyedComponentsAreGoneFromLookupsAtOnce) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still reports OnDestroy
+    Engine engine;
+    GameObject& o = engine.CreateObject("o");
+    auto& m = o.AddComponent<Moments>(&log, "m");
+    engine.Destroy(m);
+    EXPECT_EQ(o.GetComponent<Moments>(), nullptr);
+    EXPECT_EQ(log.back(), "m.OnDestroy");
+    engine.Frame(1.0 / 60);
+    EXPECT_TRUE(o.components().empty());
+}
+
+}  // namespace
