@@ -1,0 +1,106 @@
+#include "platform/art/Canvas.h"
+
+#include <cstdint>
+
+namespace pf::art {
+
+namespace {
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
+}
+
+// One horizontal box-blur pass of radius r over rows of `a` (w x h), into `out`.
+void BoxBlurRows(const std::vector<float>& a, std::vector<float>& out, int w, int h, int r) {
+    float inv = 1.0f / (2 * r + 1);
+    for (int y = 0; y < h; ++y) {
+        const float* row = &a[static_cast<size_t>(y) * w];
+        float* o = &out[static_cast<size_t>(y) * w];
+        float sum = 0;
+        for (int x = -r; x <= r; ++x) sum += (x >= 0 && x < w) ? row[x] : 0;
+        for (int x = 0; x < w; ++x) {
+            o[x] = sum * inv;
+            int add = x + r + 1, sub = x - r;
+            if (add < w) sum += row[add];
+            if (sub >= 0) sum -= row[sub];
+        }
+    }
+}
+
+void Transpose(const std::vector<float>& a, std::vector<float>& out, int w, int h) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) out[static_cast<size_t>(x) * h + y] = a[static_cast<size_t>(y) * w + x];
+}
+}  // namespace
+
+Image Canvas::ToImage() const {
+    Image img(w_, h_);
+    std::vector<Rgba> straight(px_.size());
+    std::vector<uint8_t> known(px_.size());
+    for (size_t i = 0; i < px_.size(); ++i) {
+        const Rgba& p = px_[i];
+        if (p.a > 1.0f / 512) {
+            straight[i] = {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
+            known[i] = 1;
+        } else {
+            straight[i] = {0, 0, 0, 0};
+        }
+    }
+    // Bleed colour two pixels outwards into the transparent area.
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<uint8_t> next = known;
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
+                size_t i = Index(x, y);
+                if (known[i]) continue;
+                float r = 0, g = 0, b = 0;
+                int n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w_ || ny >= h_) continue;
+                        size_t j = Index(nx, ny);
+                        if (!known[j]) continue;
+                        r += straight[j].r, g += straight[j].g, b += straight[j].b, ++n;
+                    }
+                if (n) {
+                    straight[i] = {r / n, g / n, b / n, straight[i].a};
+                    next[i] = 1;
+                }
+            }
+        known.swap(next);
+    }
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x) {
+            const Rgba& s = straight[Index(x, y)];
+            const Rgba& p = px_[Index(x, y)];
+            uint8_t* o = img.at(x, y);
+            o[0] = ToByte(s.r), o[1] = ToByte(s.g), o[2] = ToByte(s.b), o[3] = ToByte(p.a);
+        }
+    return img;
+}
+
+Image MakeShadowImage(const Image& src, int radius, int pad) {
+    int w = src.width + 2 * pad, h = src.height + 2 * pad;
+    std::vector<float> a(static_cast<size_t>(w) * h, 0.0f), tmp(a.size());
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x)
+            a[static_cast<size_t>(y + pad) * w + x + pad] = src.at(x, y)[3] / 255.0f;
+    int r = std::max(1, radius / 2);  // three passes of radius r spread like a Gaussian of ~2r
+    for (int pass = 0; pass < 3; ++pass) {
+        BoxBlurRows(a, tmp, w, h, r);
+        a.swap(tmp);
+    }
+    Transpose(a, tmp, w, h);
+    a.swap(tmp);
+    for (int pass = 0; pass < 3; ++pass) {
+        BoxBlurRows(a, tmp, h, w, r);
+        a.swap(tmp);
+    }
+    Transpose(a, tmp, h, w);
+    Image out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) out.at(x, y)[3] = ToByte(tmp[static_cast<size_t>(y) * w + x]);
+    return out;
+}
+
+}  // namespace pf::art
