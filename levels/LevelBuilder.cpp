@@ -18,12 +18,13 @@
 
 namespace {
 
-// Depths for the point query (smaller z is nearer the camera): screws before holes before planks
-// before the board, so a tap reaches the piece the player sees on top.
+// Holes and hole markers share z = 0: alignment is measured in three dimensions. For the point query
+// (smaller z is nearer the camera) the tap targets sit in front, a screw's before its hole's, so a tap
+// reaches the piece the player sees on top.
 constexpr float kBoardZ = 0.5f;
 constexpr float kPlankZ = 0.0f;
-constexpr float kHoleZ = -0.2f;
-constexpr float kTapZ = -0.01f;
+constexpr float kHoleZ = 0.0f;
+constexpr float kTapZ = -0.2f;
 
 // Drawing order (higher in front): board, holes, planks, screws and their overlays.
 constexpr int kBoardOrder = 0, kHoleOrder = 5, kPlankOrder = 10, kLockOrder = 90, kScrewOrder = 100;
