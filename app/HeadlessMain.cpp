@@ -30,6 +30,8 @@ int RunHeadless(const Options& options) {
         if (!GameManager::Instance) throw pf::ScriptError("load FILE: the gameplay screen is not running");
         try {
             LevelLayout layout = LoadLevelFile(a[0]);
+            // The screen start runs before the first frame and resets the level flags: let it run first.
+            driver.Frames(1);
             GameManager::Instance->PlayLayout(layout);
         } catch (const LevelError& e) {
             throw pf::ScriptError(std::string("load FILE: ") + e.what());

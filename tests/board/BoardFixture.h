@@ -26,6 +26,7 @@ protected:
         controller->hitParticle = &fx.AddComponent<pf::ParticleSystem>("hit");
         ui = &engine.CreateObject("UIManager").AddComponent<UIManager>();
         gm = &engine.CreateObject("GameManager").AddComponent<GameManager>();
+        Frames(1);  // the screen start runs before a part is played
     }
     ~BoardFixture() override { GameConstants::ResetRunFlags(); }
 
