@@ -1,0 +1,89 @@
+// A process killed at any moment of a save leaves a readable record no older than its last finished save.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "platform/lifecycle/Lifecycle.h"
+#include "platform/storage/FilePreferences.h"
+#include "state/GameConstants.h"
+#include "state/GameConstantsJson.h"
+#include "state/SaveDataProgress.h"
+#include "tests/platform/storage/LogCapture.h"
+#include "tests/platform/storage/TempDir.h"
+
+namespace {
+
+// Child: loads as a new run would, then changes and saves the record forever, reporting the level number
+// of every save that returned through the pipe. Each level number is one save's sequence number.
+[[noreturn]] void SaveForever(const std::filesystem::path& dir, int reportFd) {
+    SaveDataProgress::ResetRun();
+    GameConstants::ResetInstance();
+    pf::FilePreferences prefs(dir);
+    pf::Lifecycle lifecycle;
+    SaveDataProgress::Bind(prefs, lifecycle);
+    SaveDataProgress::LoadData();
+    for (;;) {
+        GameConstants& r = GameConstants::Instance();
+        int seq = r.currentLevelNo + 1;
+        r.currentLevelNo = seq;
+        r.Coins = seq * 3;
+        r.storeScrews.assign(seq % 17, StoreItem{seq, seq % 2 == 0});
+        if (SaveDataProgress::SaveData() && ::write(reportFd, &seq, sizeof seq) != sizeof seq) _exit(2);
+    }
+}
+
+// The highest sequence number the child reported before it died.
+int LastReported(int fd) {
+    int last = 0, seq = 0;
+    while (::read(fd, &seq, sizeof seq) == sizeof seq) last = seq;
+    return last;
+}
+
+TEST(SaveDataKill, KilledAtRandomMomentsTheFileIsReadableAndNotOlderThanTheLastFinishedSave) {
+    pftest::TempDir dir;
+    pftest::LogCapture logs;
+    std::mt19937 rng(20240229);
+    std::uniform_int_distribution<int> delayMicros(0, 12000);
+    int lastFinished = 0;
+    int killedMidRun = 0;
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            SaveForever(dir.path(), fds[1]);
+        }
+        ::close(fds[1]);
+        ::usleep(static_cast<useconds_t>(delayMicros(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
+        int reported = LastReported(fds[0]);
+        ::close(fds[0]);
+        if (reported > lastFinished) ++killedMidRun;
+        lastFinished = std::max(lastFinished, reported);
+        if (lastFinished == 0) continue;  // killed before its first save finished
+
+        // The main file itself, not a fallback, must hold a whole record.
+        std::string error;
+        auto file = pf::ParseJsonGuarded(pftest::ReadAll(dir / "prefs.json"), error);
+        ASSERT_TRUE(file && file->is_object() && (*file)["GameData"].is_string()) << error;
+        GameConstants saved;
+        ASSERT_TRUE(GameConstantsFromText((*file)["GameData"].get<std::string>(), saved, error)) << error;
+        ASSERT_GE(saved.currentLevelNo, lastFinished);
+        ASSERT_EQ(saved.Coins, saved.currentLevelNo * 3) << "a record mixed from two saves";
+        ASSERT_EQ(saved.storeScrews.size(), static_cast<size_t>(saved.currentLevelNo % 17));
+        ASSERT_TRUE(dir.Names("prefs.json.corrupt-").empty()) << logs.All();
+    }
+    EXPECT_GT(killedMidRun, 100) << "too few rounds got as far as a save";
+}
+
+}  // namespace
