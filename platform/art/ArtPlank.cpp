@@ -84,7 +84,7 @@ void PaintPlank(Canvas& c, const PlankShape& s, uint32_t seed) {
         auto sink = Circle(hx, hy, rh * 1.42f);
         c.Fill(
             sink,
-            [&](float x, float y) {
+            [&](float, float y) {
                 float k = Clamp01((y - (hy - rh * 1.4f)) / (rh * 2.8f));
                 return Mix(WithAlpha(t.dark, 0.55f), WithAlpha(t.light, 0.55f), k);
             },

@@ -1,0 +1,166 @@
+#include "platform/sdl/Screenshot.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+
+#include "platform/sdl/SdlRenderer.h"
+
+namespace pf {
+
+namespace {
+constexpr int kW = static_cast<int>(kScreenWidth), kH = static_cast<int>(kScreenHeight);
+
+// Without a display, SDL would fall back to its offscreen driver (slow): ask for the dummy one.
+void PreferDummyVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
+}  // namespace
+
+struct OffscreenRenderer::Impl {
+    std::string error;
+    bool videoInit = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* target = nullptr;
+    std::unique_ptr<SdlRenderer> draw;
+
+    bool Fail(const std::string& what) {
+        error = what + ": " + SDL_GetError();
+        return false;
+    }
+
+    bool Init() {
+        PreferDummyVideo();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("SDL video");
+        videoInit = true;
+        window = SDL_CreateWindow("offscreen", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+        if (!window) return Fail("Offscreen window");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer) return Fail("Software renderer");
+        target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
+        if (!target) return Fail("Target texture");
+        draw = std::make_unique<SdlRenderer>(renderer);
+        return true;
+    }
+
+    ~Impl() {
+        draw.reset();
+        if (target) SDL_DestroyTexture(target);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+OffscreenRenderer::OffscreenRenderer() : impl_(std::make_unique<Impl>()) {
+    if (!impl_->Init()) impl_->draw.reset();
+}
+
+OffscreenRenderer::~OffscreenRenderer() = default;
+
+bool OffscreenRenderer::ok() const {
+    return impl_->draw != nullptr;
+}
+const std::string& OffscreenRenderer::error() const {
+    return impl_->error;
+}
+SdlRenderer& OffscreenRenderer::renderer() {
+    return *impl_->draw;
+}
+
+bool OffscreenRenderer::Draw(const DrawList& list) {
+    if (!ok()) return false;
+    SDL_SetRenderTarget(impl_->renderer, impl_->target);
+    impl_->draw->Draw(list);
+    SDL_RenderPresent(impl_->renderer);
+    return true;
+}
+
+bool OffscreenRenderer::ClearOnly(const DrawList& list) {
+    if (!ok()) return false;
+    SDL_Renderer* r = impl_->renderer;
+    SDL_SetRenderTarget(r, impl_->target);
+    auto b = [](float v) { return static_cast<Uint8>(SDL_clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    SDL_SetRenderDrawColor(r, b(list.clear.r), b(list.clear.g), b(list.clear.b), 255);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+    return true;
+}
+
+bool OffscreenRenderer::ReadPixels(art::Image& out) {
+    if (!ok()) return false;
+    SDL_SetRenderTarget(impl_->renderer, impl_->target);
+    out = art::Image(kW, kH);
+    if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), kW * 4) != 0)
+        return impl_->Fail("Reading pixels");
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return true;
+}
+
+bool SavePng(const art::Image& image, const std::string& path, std::string& error) {
+    if (image.empty()) {
+        error = "empty image";
+        return false;
+    }
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
+                                           32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        error = std::string("surface: ") + SDL_GetError();
+        return false;
+    }
+    int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        error = "saving " + path + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool LoadPng(const std::string& path, art::Image& out, std::string& error) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        error = "loading " + path + ": " + IMG_GetError();
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) {
+        error = std::string("converting: ") + SDL_GetError();
+        return false;
+    }
+    out = art::Image(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        SDL_memcpy(out.at(0, y), static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                   static_cast<size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+bool SaveScreenshot(const DrawList& list, const std::string& pngPath, std::string& error) {
+    // One offscreen context for the whole run, made on first use. It is never destroyed: the process
+    // may shut SDL down first, and its textures go with the process.
+    static OffscreenRenderer* offscreen = nullptr;
+    if (!offscreen) offscreen = new OffscreenRenderer();
+    if (!offscreen->ok()) {
+        error = offscreen->error();
+        delete offscreen;  // tried again on the next call
+        offscreen = nullptr;
+        return false;
+    }
+    art::Image pixels;
+    if (!offscreen->Draw(list) || !offscreen->ReadPixels(pixels)) {
+        error = offscreen->error();
+        return false;
+    }
+    return SavePng(pixels, pngPath, error);
+}
+
+}  // namespace pf

@@ -1,0 +1,45 @@
+// Pictures without a window: a software renderer drawing into a 720 x 1280 target texture (under SDL's
+// dummy video driver when no display is set), read back as pixels and saved as PNG. The headless driver
+// takes its screenshots through SaveScreenshot; the render benchmark drives OffscreenRenderer directly.
+// Main thread only.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/art/Image.h"
+#include "platform/render/DrawList.h"
+
+namespace pf {
+
+class SdlRenderer;
+
+class OffscreenRenderer {
+  public:
+    OffscreenRenderer();
+    ~OffscreenRenderer();
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    bool ok() const;
+    const std::string& error() const;
+
+    // Draws a whole frame into the target and presents it.
+    bool Draw(const DrawList& list);
+    // Only clears the target to the list's colour and presents it (the cost of a frame with nothing on it).
+    bool ClearOnly(const DrawList& list);
+    // The target's pixels (720 x 1280, opaque).
+    bool ReadPixels(art::Image& out);
+    SdlRenderer& renderer();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Draws `list` offscreen and writes it to `pngPath`. On failure returns false with the reason in `error`.
+bool SaveScreenshot(const DrawList& list, const std::string& pngPath, std::string& error);
+
+bool SavePng(const art::Image& image, const std::string& path, std::string& error);
+bool LoadPng(const std::string& path, art::Image& out, std::string& error);
+
+}  // namespace pf

@@ -1,0 +1,129 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+#include "platform/art/SoundSynth.h"
+#include "platform/core/Log.h"
+
+namespace pf {
+
+namespace {
+std::map<std::string, std::vector<uint8_t>> SynthesiseAll() {
+    std::map<std::string, std::vector<uint8_t>> out;
+    for (const std::string& name : art::EffectClipNames()) out[name] = art::ToWav(art::MakeClip(name));
+    out[art::kMusicClip] = art::ToWav(art::MakeClip(art::kMusicClip));
+    return out;
+}
+}  // namespace
+
+SdlAudio::SdlAudio(Trace*& trace, AudioOptions options) : trace_(trace), options_(options) {
+    std::string why;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+    } else {
+        sdlAudio_ = true;
+        if (Mix_OpenAudio(options_.sampleRate, MIX_DEFAULT_FORMAT, 2, options_.bufferFrames) != 0) {
+            why = Mix_GetError();
+        } else {
+            open_ = true;
+            // Enough channels that overlapping effects are not dropped.
+            Mix_AllocateChannels(32);
+            Mix_Volume(-1, static_cast<int>(std::lround(options_.effectsVolume * MIX_MAX_VOLUME)));
+            Mix_VolumeMusic(static_cast<int>(std::lround(options_.musicVolume * MIX_MAX_VOLUME)));
+        }
+    }
+    if (!open_) {
+        Log::Warning("Audio: no audio device could be opened (" + why + "); the game runs silently");
+        return;
+    }
+    pending_ = std::async(std::launch::async, SynthesiseAll);
+}
+
+SdlAudio::~SdlAudio() {
+    if (pending_.valid()) pending_.wait();
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    if (music_) Mix_FreeMusic(music_);
+    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+    if (open_) Mix_CloseAudio();
+    if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::EnsureLoaded() {
+    if (!pending_.valid()) return;
+    wavs_ = pending_.get();
+    for (auto& [name, bytes] : wavs_) {
+        if (name == art::kMusicClip) continue;
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (Mix_Chunk* c = Mix_LoadWAV_RW(rw, 1))
+            chunks_[name] = c;
+        else
+            Log::Error("Audio: cannot load clip " + name + ": " + Mix_GetError());
+    }
+    // Effects keep their own copy once loaded; only the music streams from the bytes.
+    for (auto it = wavs_.begin(); it != wavs_.end();)
+        it = it->first == art::kMusicClip ? std::next(it) : wavs_.erase(it);
+}
+
+void SdlAudio::Unknown(const std::string& clip) {
+    if (unknown_.insert(clip).second) Log::Warning("Audio: unknown clip \"" + clip + "\"");
+}
+
+void SdlAudio::PlayOneShot(const std::string& clip) {
+    if (trace_) trace_->Emit("sound", {{"clip", clip}});
+    if (!art::IsKnownClip(clip)) return Unknown(clip);
+    if (!open_) return;
+    EnsureLoaded();
+    auto it = chunks_.find(clip);
+    if (it == chunks_.end()) return Unknown(clip);
+    if (Mix_PlayChannel(-1, it->second, 0) >= 0) ++played_;
+}
+
+void SdlAudio::PlayMusic(const std::string& clip, bool loop) {
+    playing_ = true;
+    looping_ = loop;
+    if (trace_) trace_->Emit("music", {{"clip", clip}, {"loop", loop}, {"playing", true}});
+    if (!art::IsKnownClip(clip)) return Unknown(clip);
+    if (!open_) return;
+    EnsureLoaded();
+    if (clip != musicName_) {
+        if (music_) {
+            Mix_HaltMusic();
+            Mix_FreeMusic(music_);
+            music_ = nullptr;
+        }
+        auto it = wavs_.find(clip);
+        if (it == wavs_.end()) return Unknown(clip);
+        SDL_RWops* rw = SDL_RWFromConstMem(it->second.data(), static_cast<int>(it->second.size()));
+        music_ = Mix_LoadMUS_RW(rw, 1);
+        if (!music_) {
+            Log::Error("Audio: cannot load music " + clip + ": " + Mix_GetError());
+            return;
+        }
+        musicName_ = clip;
+    }
+    // Always from the start of the clip.
+    Mix_HaltMusic();
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
+        Log::Error(std::string("Audio: cannot play music: ") + Mix_GetError());
+}
+
+void SdlAudio::StopMusic() {
+    if (playing_ && trace_) trace_->Emit("music", {{"playing", false}});
+    playing_ = false;
+    if (open_) Mix_HaltMusic();
+}
+
+bool SdlAudio::musicPlaying() const {
+    if (!playing_) return false;
+    // A clip played once has stopped by itself when the stream is done.
+    if (open_ && !looping_ && music_) return Mix_PlayingMusic() != 0;
+    return true;
+}
+
+}  // namespace pf

@@ -1,0 +1,65 @@
+// Audio through SDL_mixer: the synthesised effect clips play as overlapping one-shots on 32 channels and
+// the music loop on the music stream. Every clip and music change is also reported to the trace, as the
+// recording backend does. When no audio device opens (a machine without sound, CI) the game runs silently
+// and the log says so once. The clips are synthesised on a worker thread at start; the first play waits
+// for them. Main thread only otherwise; SDL's audio subsystem is opened and closed by this object.
+#pragma once
+#include <future>
+#include <map>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/audio/Audio.h"
+#include "platform/core/Trace.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace pf {
+
+struct AudioOptions {
+    int sampleRate = 44100;
+    int bufferFrames = 1024;
+    float effectsVolume = 0.9f;  // 0..1
+    float musicVolume = 0.45f;   // 0..1
+};
+
+class SdlAudio : public IAudio {
+  public:
+    // `trace` is the services' trace pointer, followed if it is replaced later.
+    explicit SdlAudio(Trace*& trace, AudioOptions options = {});
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    void PlayOneShot(const std::string& clip) override;
+    void PlayMusic(const std::string& clip, bool loop) override;
+    void StopMusic() override;
+    bool musicPlaying() const override;
+
+    // Whether a device opened (false: silent, everything is still traced).
+    bool deviceOpen() const { return open_; }
+    // One-shots actually started on a mixer channel.
+    int played() const { return played_; }
+
+  private:
+    void EnsureLoaded();
+    void Unknown(const std::string& clip);
+
+    Trace*& trace_;
+    AudioOptions options_;
+    bool open_ = false;
+    bool sdlAudio_ = false;
+    bool playing_ = false;
+    bool looping_ = false;
+    int played_ = 0;
+    std::future<std::map<std::string, std::vector<uint8_t>>> pending_;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, std::vector<uint8_t>> wavs_;  // music is streamed from its bytes
+    Mix_Music* music_ = nullptr;
+    std::string musicName_;
+    std::unordered_set<std::string> unknown_;
+};
+
+}  // namespace pf

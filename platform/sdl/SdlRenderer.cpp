@@ -1,0 +1,230 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/art/Particles.h"
+#include "platform/core/Log.h"
+#include "platform/sdl/SdlTextCache.h"
+#include "platform/sdl/SdlTextureCache.h"
+
+namespace pf {
+
+namespace {
+
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// A rectangle in the sprite's own frame, relative to its centre, in layout pixels (before rotation).
+struct Local {
+    float x0, y0, x1, y1;
+};
+
+}  // namespace
+
+struct SdlRenderer::Impl {
+    SDL_Renderer* r;
+    SdlTextureCache sprites;
+    SdlTextCache texts;
+    uint64_t frame = 0;
+    int quads = 0;
+    std::unordered_set<std::string> unknownParticles;
+
+    Impl(SDL_Renderer* renderer, const RendererOptions& o)
+        : r(renderer), sprites(renderer), texts(renderer, o.fontDir) {}
+
+    // Draws `src` (texture pixels) onto the local rectangle of a sprite centred at (cx, cy), turned by
+    // `angle` degrees clockwise on screen about that centre.
+    void Quad(SDL_Texture* t, const SDL_Rect& src, const Local& l, float cx, float cy, double angle) {
+        SDL_FRect dst{cx + l.x0, cy + l.y0, l.x1 - l.x0, l.y1 - l.y0};
+        if (dst.w <= 0 || dst.h <= 0) return;
+        ++quads;
+        if (std::fabs(angle) < 0.01) {
+            SDL_RenderCopyF(r, t, &src, &dst);
+        } else {
+            SDL_FPoint pivot{-l.x0, -l.y0};
+            SDL_RenderCopyExF(r, t, &src, &dst, angle, &pivot, SDL_FLIP_NONE);
+        }
+    }
+
+    static void Tint(SDL_Texture* t, const Color& c, float alpha) {
+        SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
+        SDL_SetTextureAlphaMod(t, Byte(c.a * alpha));
+    }
+
+    // A whole texture stretched over w x h, cut at `fill` from the left.
+    void Stretch(SDL_Texture* t, int tw, int th, float cx, float cy, float w, float h, double angle,
+                 float fill) {
+        SDL_Rect src{0, 0, tw, th};
+        Local l{-w / 2, -h / 2, w / 2, h / 2};
+        if (fill < 1) {
+            src.w = std::max(1, static_cast<int>(std::lround(tw * fill)));
+            l.x1 = l.x0 + w * fill;
+        }
+        Quad(t, src, l, cx, cy, angle);
+    }
+
+    // Nine pieces: corners keep their size, edges stretch one way, the middle both. A partial fill
+    // draws a shorter bar with the same rounded ends.
+    void NineSlice(const SpriteTexture& e, float cx, float cy, float w, float h, double angle, float fill) {
+        const int tw = e.width, th = e.height, b = std::min({e.spec.border, tw / 2, th / 2});
+        float bs = b * e.spec.borderScale;
+        bs = std::min({bs, w / 2, h / 2});
+        float x0 = -w / 2, x1 = x0 + w * std::clamp(fill, 0.0f, 1.0f);
+        if (x1 - x0 < 2 * bs) bs = (x1 - x0) / 2;
+        if (bs <= 0.25f) return;
+        const float y0 = -h / 2, y1 = h / 2;
+        const int sx[4] = {0, b, tw - b, tw}, sy[4] = {0, b, th - b, th};
+        const float dx[4] = {x0, x0 + bs, x1 - bs, x1}, dy[4] = {y0, y0 + bs, y1 - bs, y1};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+                if (src.w <= 0 || src.h <= 0) continue;
+                Quad(e.texture, src, {dx[i], dy[j], dx[i + 1], dy[j + 1]}, cx, cy, angle);
+            }
+    }
+
+    void Sprite(const DrawItem& it, const Camera& cam) {
+        const float ppu = cam.pixelsPerUnit();
+        float w = std::fabs(it.size.x) * ppu, h = std::fabs(it.size.y) * ppu;
+        if (w < 0.5f || h < 0.5f || it.color.a <= 0 || it.fill <= 0) return;
+        Vec2 c = cam.WorldToScreen({it.center.x, it.center.y, 0});
+        SpriteTexture& e = sprites.Get(it.sprite, w, h);
+        if (!e.texture) return;
+        double angle = -it.rotation;
+        // A lifted screw leans back: its face is foreshortened and its shadow falls further away.
+        float lean = std::clamp(std::fabs(it.tiltX), 0.0f, 89.0f) * kDegToRad;
+        float squash = std::cos(lean);
+        float fill = std::clamp(it.fill, 0.0f, 1.0f);
+        if (e.spec.shadow) {
+            if (SDL_Texture* s = sprites.Shadow(e, w)) {
+                float padX = e.shadowPad * w / e.width, padY = e.shadowPad * h / e.height;
+                float lift = std::sin(lean) * std::min(w, h) * 0.45f;
+                Tint(s, {0, 0, 0, 1}, it.color.a * e.spec.shadowAlpha);
+                Stretch(s, e.width + 2 * e.shadowPad, e.height + 2 * e.shadowPad,
+                        c.x + e.spec.shadowOffset.x + lift * 0.4f, c.y + e.spec.shadowOffset.y + lift,
+                        w + 2 * padX, h * squash + 2 * padY, angle, 1);
+            }
+        }
+        Tint(e.texture, it.color, 1);
+        if (e.spec.fit == art::SpriteFit::NineSlice)
+            NineSlice(e, c.x, c.y, w, h * squash, angle, fill);
+        else
+            Stretch(e.texture, e.width, e.height, c.x, c.y, w, h * squash, angle, fill);
+    }
+
+    void Text(const DrawItem& it, const Camera& cam) {
+        if (it.text.empty() || it.fontPx <= 0 || it.color.a <= 0) return;
+        const float detail = sprites.detail();
+        TextTexture* t =
+            texts.Get(it.text, static_cast<int>(std::lround(it.fontPx * detail)), it.bold, it.align);
+        if (!t) return;
+        const float ppu = cam.pixelsPerUnit();
+        Vec2 c = cam.WorldToScreen({it.center.x, it.center.y, 0});
+        float boxW = std::fabs(it.size.x) * ppu, boxH = std::fabs(it.size.y) * ppu;
+        float w = t->width / detail, h = t->height / detail;
+        // Best fit: a text wider (or taller) than its box is scaled down to fit it.
+        float fit = 1;
+        if (boxW > 1 && w > boxW) fit = boxW / w;
+        if (boxH > 1 && h * fit > boxH * 1.15f) fit = std::min(fit, boxH * 1.15f / h);
+        w *= fit;
+        h *= fit;
+        float x = c.x - w / 2;
+        if (boxW > 1 && it.align == 0) x = c.x - boxW / 2;
+        if (boxW > 1 && it.align == 2) x = c.x + boxW / 2 - w;
+        float y = c.y - h / 2;
+        // Light text gets a soft dark outline set a little lower, so it reads on any background.
+        float luma = 0.2126f * it.color.r + 0.7152f * it.color.g + 0.0722f * it.color.b;
+        if (luma > 0.6f && t->outline) {
+            float o = t->outlinePx / detail * fit;
+            Tint(t->outline, {0.16f, 0.08f, 0.03f, 1}, it.color.a * 0.55f);
+            int ow = 0, oh = 0;
+            SDL_QueryTexture(t->outline, nullptr, nullptr, &ow, &oh);
+            SDL_FRect d{x - o, y - o + it.fontPx * 0.06f * fit, ow / detail * fit, oh / detail * fit};
+            SDL_RenderCopyF(r, t->outline, nullptr, &d);
+            ++quads;
+        }
+        Tint(t->texture, it.color, 1);
+        SDL_FRect d{x, y, w, h};
+        SDL_RenderCopyF(r, t->texture, nullptr, &d);
+        ++quads;
+    }
+
+    void Particles(const DrawItem& it, const Camera& cam) {
+        if (!art::IsKnownParticle(it.sprite)) {
+            if (unknownParticles.insert(it.sprite).second)
+                Log::Warning("Unknown particle kind \"" + it.sprite + "\"");
+            return;
+        }
+        for (const art::ParticleQuad& q : art::ParticleQuads(it.sprite, it.center, it.age, it.lifetime)) {
+            DrawItem d;
+            d.sprite = q.sprite;
+            d.center = q.center;
+            d.size = q.size;
+            d.rotation = q.rotation;
+            d.color = q.color;
+            Sprite(d, cam);
+        }
+    }
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RendererOptions options)
+    : impl_(std::make_unique<Impl>(renderer, options)) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::Draw(const DrawList& list) {
+    Impl& m = *impl_;
+    ++m.frame;
+    m.quads = 0;
+    m.sprites.BeginFrame(m.frame);
+    m.texts.BeginFrame(m.frame);
+    SDL_Renderer* r = m.r;
+    // The bars around a letterboxed layout are a darker shade of the clear colour.
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, Byte(list.clear.r * 0.55f), Byte(list.clear.g * 0.55f),
+                           Byte(list.clear.b * 0.55f), 255);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawColor(r, Byte(list.clear.r), Byte(list.clear.g), Byte(list.clear.b), 255);
+    SDL_FRect all{0, 0, kScreenWidth, kScreenHeight};
+    SDL_RenderFillRectF(r, &all);
+    for (const DrawItem& it : list.items) {
+        switch (it.kind) {
+            case DrawKind::Sprite:
+                m.Sprite(it, list.camera);
+                break;
+            case DrawKind::Text:
+                m.Text(it, list.camera);
+                break;
+            case DrawKind::Particle:
+                m.Particles(it, list.camera);
+                break;
+        }
+    }
+}
+
+void SdlRenderer::SetDetailScale(float scale) {
+    float before = impl_->sprites.detail();
+    impl_->sprites.SetDetail(scale);
+    if (impl_->sprites.detail() != before) impl_->texts.Clear();
+}
+
+void SdlRenderer::ReleaseCaches() {
+    impl_->sprites.Clear();
+    impl_->texts.Clear();
+}
+
+RendererStats SdlRenderer::stats() const {
+    RendererStats s;
+    s.spriteTextures = impl_->sprites.size();
+    s.spritesGenerated = impl_->sprites.generated();
+    s.textTextures = impl_->texts.size();
+    s.quads = impl_->quads;
+    return s;
+}
+
+}  // namespace pf

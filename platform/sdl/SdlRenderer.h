@@ -1,0 +1,48 @@
+// Draws a frame's DrawList with an SDL_Renderer whose coordinates are the 720 x 1280 layout (a window
+// with that logical size, or a target texture of that size). Sprites come from the art generator and are
+// cached as textures by name; texts are rendered with SDL_ttf and cached per string and size; particles
+// are drawn from their burst's age. Does not present. Main thread only; the SDL_Renderer must outlive it.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/render/DrawList.h"
+
+struct SDL_Renderer;
+
+namespace pf {
+
+struct RendererOptions {
+    std::string fontDir = "/usr/share/fonts/truetype/dejavu";
+};
+
+struct RendererStats {
+    int spriteTextures = 0;    // cached sprite textures
+    int spritesGenerated = 0;  // sprite textures painted so far
+    int textTextures = 0;      // cached text textures
+    int quads = 0;             // textured quads drawn by the last Draw
+};
+
+class SdlRenderer {
+  public:
+    explicit SdlRenderer(SDL_Renderer* renderer, RendererOptions options = {});
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears to the list's colour and draws its items in order.
+    void Draw(const DrawList& list);
+    // Texture pixels per layout pixel for generated art and text (1 for a window at or below 720 x 1280;
+    // more on large screens, so nothing is magnified). Changing it drops the caches.
+    void SetDetailScale(float scale);
+    // Drops every cached texture (low memory); they are made again when next drawn.
+    void ReleaseCaches();
+    RendererStats stats() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pf

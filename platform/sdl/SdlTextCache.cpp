@@ -1,0 +1,121 @@
+#include "platform/sdl/SdlTextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+
+namespace pf {
+
+namespace {
+constexpr uint64_t kKeepFrames = 300;
+constexpr uint64_t kSweepEvery = 60;
+constexpr size_t kMaxText = 2000;
+
+SDL_Texture* Render(SDL_Renderer* r, TTF_Font* font, const std::string& text, int align, int& w, int& h) {
+    TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                               : TTF_WRAPPED_ALIGN_CENTER);
+    // Wrapping at width 0 breaks lines only at newlines.
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    w = s->w;
+    h = s->h;
+    SDL_FreeSurface(s);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+}  // namespace
+
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::string fontDir)
+    : renderer_(renderer), fontDir_(std::move(fontDir)) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) Log::Error(std::string("Text: TTF_Init failed: ") + TTF_GetError());
+}
+
+SdlTextCache::~SdlTextCache() {
+    Clear();
+    for (auto& [k, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    fonts_.clear();
+    if (ttfReady_) TTF_Quit();
+}
+
+TTF_Font* SdlTextCache::Font(int px, bool bold, int outline) {
+    auto key = std::make_tuple(px, bold, outline);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = nullptr;
+    if (ttfReady_) {
+        std::string path = fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+        f = TTF_OpenFont(path.c_str(), px);
+        if (!f && !warned_) {
+            warned_ = true;
+            Log::Error("Text: cannot open " + path + " (" + TTF_GetError() + "); texts are not drawn");
+        }
+        if (f) {
+            TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+            if (outline) TTF_SetFontOutline(f, outline);
+        }
+    }
+    fonts_[key] = f;
+    return f;
+}
+
+bool SdlTextCache::fontsAvailable() {
+    return Font(24, true, 0) != nullptr;
+}
+
+TextTexture* SdlTextCache::Get(const std::string& text, int px, bool bold, int align) {
+    if (text.empty()) return nullptr;
+    px = std::clamp(px, 4, 400);
+    const std::string& shown = text.size() > kMaxText ? text.substr(0, kMaxText) : text;
+    std::string key = std::to_string(px) + (bold ? "b" : "r") + std::to_string(align) + "|" + shown;
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    TTF_Font* font = Font(px, bold, 0);
+    if (!font) return nullptr;
+    TextTexture e;
+    e.texture = Render(renderer_, font, shown, align, e.width, e.height);
+    if (!e.texture) return nullptr;
+    e.outlinePx = std::max(1, px / 14);
+    if (TTF_Font* of = Font(px, bold, e.outlinePx)) {
+        int ow = 0, oh = 0;
+        e.outline = Render(renderer_, of, shown, align, ow, oh);
+    }
+    e.lastUsed = frame_;
+    return &(entries_[key] = e);
+}
+
+void SdlTextCache::BeginFrame(uint64_t frame) {
+    frame_ = frame;
+    if (frame % kSweepEvery != 0) return;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.outline) SDL_DestroyTexture(it->second.outline);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlTextCache::Clear() {
+    for (auto& [k, e] : entries_) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.outline) SDL_DestroyTexture(e.outline);
+    }
+    entries_.clear();
+}
+
+}  // namespace pf

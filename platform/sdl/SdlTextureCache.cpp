@@ -1,0 +1,149 @@
+#include "platform/sdl/SdlTextureCache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/art/Canvas.h"
+#include "platform/art/SpriteArt.h"
+#include "platform/core/Log.h"
+
+namespace pf {
+
+namespace {
+constexpr uint64_t kKeepFrames = 600;  // ten seconds at 60 frames a second
+constexpr uint64_t kSweepEvery = 120;
+constexpr int kMaxTexture = 2048;
+
+int Quantize(float px) {
+    return std::clamp(static_cast<int>(std::ceil(px / 8.0f)) * 8, 8, kMaxTexture);
+}
+}  // namespace
+
+SdlTextureCache::~SdlTextureCache() {
+    Clear();
+}
+
+SDL_Texture* SdlTextureCache::Upload(SDL_Renderer* renderer, const art::Image& image) {
+    if (image.empty()) return nullptr;
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
+                                           32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::Error(std::string("Sprite surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+    SDL_FreeSurface(s);
+    if (!t) {
+        Log::Error(std::string("Sprite texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+SpriteTexture SdlTextureCache::Make(const std::string& name, const art::SpriteSpec& spec, int w, int h) {
+    SpriteTexture e;
+    e.spec = spec;
+    art::Image img = spec.known ? art::MakeSprite(name, w, h) : art::MakePlaceholder(16, 16);
+    e.placeholder = !spec.known;
+    e.width = img.width;
+    e.height = img.height;
+    e.texture = Upload(renderer_, img);
+    if (e.placeholder && e.texture) SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeNearest);
+    if (spec.additive && e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_ADD);
+    if (spec.shadow) e.source = std::move(img);
+    e.lastUsed = frame_;
+    ++generated_;
+    return e;
+}
+
+SpriteTexture& SdlTextureCache::Get(const std::string& name, float layoutW, float layoutH) {
+    auto it = entries_.find(name);
+    if (it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second;
+    }
+    art::SpriteSpec spec = art::GetSpriteSpec(name);
+    if (!spec.known) {
+        if (warned_.insert(name.substr(0, 200)).second)
+            Log::Warning("Unknown sprite \"" + name.substr(0, 200) + "\": drawing a placeholder");
+        auto& e = entries_[""];
+        if (!e.texture) e = Make("", spec, 16, 16);
+        e.lastUsed = frame_;
+        return e;
+    }
+    if (spec.fit == art::SpriteFit::Sized) {
+        int w = Quantize(layoutW * detail_), h = Quantize(layoutH * detail_);
+        auto& sizes = sized_[name];
+        for (auto& e : sizes) {
+            // A board shown a little larger or smaller is stretched rather than painted again.
+            float rw = static_cast<float>(w) / e.width, rh = static_cast<float>(h) / e.height;
+            if (rw > 0.87f && rw < 1.15f && rh > 0.87f && rh < 1.15f) {
+                e.lastUsed = frame_;
+                return e;
+            }
+        }
+        sizes.push_back(Make(name, spec, w, h));
+        return sizes.back();
+    }
+    float scale = spec.fit == art::SpriteFit::NineSlice ? 1.0f : detail_;
+    int w = std::clamp(static_cast<int>(std::lround(spec.width * scale)), 1, kMaxTexture);
+    int h = std::clamp(static_cast<int>(std::lround(spec.height * scale)), 1, kMaxTexture);
+    return entries_[name] = Make(name, spec, w, h);
+}
+
+SDL_Texture* SdlTextureCache::Shadow(SpriteTexture& e, float layoutW) {
+    if (e.shadow || !e.spec.shadow || e.source.empty() || layoutW <= 0) return e.shadow;
+    float texelsPerPixel = e.width / layoutW;
+    int radius = std::clamp(static_cast<int>(std::lround(e.spec.shadowBlur * texelsPerPixel)), 1, 64);
+    e.shadowPad = radius * 2;
+    e.shadow = Upload(renderer_, art::MakeShadowImage(e.source, radius, e.shadowPad));
+    e.source = art::Image();
+    return e.shadow;
+}
+
+int SdlTextureCache::size() const {
+    size_t n = entries_.size();
+    for (auto& [k, v] : sized_) n += v.size();
+    return static_cast<int>(n);
+}
+
+void SdlTextureCache::SetDetail(float d) {
+    d = std::clamp(d, 1.0f, 3.0f);
+    if (std::fabs(d - detail_) < 0.01f) return;
+    detail_ = d;
+    Clear();
+}
+
+void SdlTextureCache::BeginFrame(uint64_t frame) {
+    frame_ = frame;
+    if (frame % kSweepEvery != 0) return;
+    auto stale = [&](SpriteTexture& e) {
+        if (frame_ - e.lastUsed <= kKeepFrames) return false;
+        Destroy(e);
+        return true;
+    };
+    for (auto it = entries_.begin(); it != entries_.end();)
+        it = stale(it->second) ? entries_.erase(it) : std::next(it);
+    for (auto& [name, sizes] : sized_) std::erase_if(sizes, stale);
+}
+
+void SdlTextureCache::Destroy(SpriteTexture& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.shadow) SDL_DestroyTexture(e.shadow);
+    e.texture = e.shadow = nullptr;
+}
+
+void SdlTextureCache::Clear() {
+    for (auto& [k, e] : entries_) Destroy(e);
+    for (auto& [k, v] : sized_)
+        for (auto& e : v) Destroy(e);
+    entries_.clear();
+    sized_.clear();
+}
+
+}  // namespace pf

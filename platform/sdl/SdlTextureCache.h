@@ -1,0 +1,66 @@
+// Textures of the generated sprites, made on first use and kept by name: each entry holds the sprite's
+// fitting rules, its texture and (when the sprite casts one) a blurred shadow texture. Boards, whose art
+// is painted for the size they are shown at, are kept per size. Entries unused for a while are dropped.
+// Main thread only; owned by SdlRenderer.
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/art/Image.h"
+#include "platform/art/SpriteNames.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace pf {
+
+struct SpriteTexture {
+    art::SpriteSpec spec;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;  // texture pixels
+    SDL_Texture* shadow = nullptr;
+    int shadowPad = 0;  // shadow texture pixels beyond the sprite on each side
+    bool placeholder = false;
+    uint64_t lastUsed = 0;
+    art::Image source;  // kept until the shadow is made from it
+};
+
+class SdlTextureCache {
+  public:
+    explicit SdlTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~SdlTextureCache();
+    SdlTextureCache(const SdlTextureCache&) = delete;
+    SdlTextureCache& operator=(const SdlTextureCache&) = delete;
+
+    // The texture for `name` drawn at `layoutW` x `layoutH` layout pixels (only boards care about the
+    // size). Unknown names give the placeholder, logged once per name.
+    SpriteTexture& Get(const std::string& name, float layoutW, float layoutH);
+    // The blurred shadow of an entry, made on first use for the scale it is drawn at.
+    SDL_Texture* Shadow(SpriteTexture& entry, float layoutW);
+
+    void SetDetail(float texelsPerLayoutPixel);
+    float detail() const { return detail_; }
+    void BeginFrame(uint64_t frame);
+    void Clear();
+    int size() const;
+    int generated() const { return generated_; }
+
+    // Uploads an image as a blended, linearly filtered texture (nullptr on failure, logged).
+    static SDL_Texture* Upload(SDL_Renderer* renderer, const art::Image& image);
+
+  private:
+    SpriteTexture Make(const std::string& name, const art::SpriteSpec& spec, int w, int h);
+    void Destroy(SpriteTexture& e);
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<std::string, SpriteTexture> entries_;
+    std::unordered_map<std::string, std::vector<SpriteTexture>> sized_;  // boards, one entry per size in use
+    std::unordered_set<std::string> warned_;
+    float detail_ = 1.0f;
+    uint64_t frame_ = 0;
+    int generated_ = 0;
+};
+
+}  // namespace pf

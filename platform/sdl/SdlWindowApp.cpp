@@ -1,0 +1,115 @@
+#include "platform/sdl/SdlWindowApp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/core/Log.h"
+#include "platform/render/DrawList.h"
+#include "platform/scene/Engine.h"
+#include "platform/sdl/SdlEvents.h"
+
+namespace pf {
+
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+SDL_Renderer* MakeRenderer(SDL_Window* window, const WindowOptions& o) {
+    SDL_Renderer* r = nullptr;
+    if (!o.softwareRenderer) {
+        Uint32 flags =
+            SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        r = SDL_CreateRenderer(window, -1, flags);
+        if (!r)
+            Log::Info(std::string("No accelerated renderer (") + SDL_GetError() +
+                      "); using the software one");
+    }
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    return r;
+}
+
+// Texture detail for the window's real pixels: generated art is never magnified on a large screen.
+float DetailFor(SDL_Renderer* r) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return 1;
+    float scale = std::min(w / kScreenWidth, h / kScreenHeight);
+    return std::max(1.0f, std::round(scale * 2) / 2);
+}
+
+}  // namespace
+
+int RunWindow(Engine& engine, const WindowOptions& o) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+        Log::Error(std::string("Window: SDL video failed: ") + SDL_GetError());
+        return 1;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __ANDROID__
+    flags |= SDL_WINDOW_FULLSCREEN;
+#endif
+    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          std::max(o.width, 90), std::max(o.height, 160), flags);
+    SDL_Renderer* renderer = window ? MakeRenderer(window, o) : nullptr;
+    if (!renderer) {
+        Log::Error(std::string("Window: cannot make a window and renderer: ") + SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(kSubsystems);
+        return 1;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    Log::Info(std::string("Renderer: ") + (info.name ? info.name : "?"));
+    SDL_RenderSetLogicalSize(renderer, static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
+
+    auto draw = std::make_unique<SdlRenderer>(renderer, o.renderer);
+    draw->SetDetailScale(DetailFor(renderer));
+    WindowEventState state;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double target = 1.0 / std::max(o.fps, 1);
+    Uint64 last = SDL_GetPerformanceCounter();
+    int frames = 0;
+    while (true) {
+        Uint64 frameStart = SDL_GetPerformanceCounter();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleSdlEvent(e, engine, state);
+        if (state.quit) break;
+        if (engine.services().device && engine.services().device->quitRequested()) {
+            RaiseQuit(engine, state);
+            break;
+        }
+        if (state.lowMemory) {
+            draw->ReleaseCaches();
+            state.lowMemory = false;
+        }
+        if (state.resized) {
+            draw->SetDetailScale(DetailFor(renderer));
+            state.resized = false;
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = std::clamp((now - last) / freq, 0.0, o.maxFrameSeconds);
+        last = now;
+        engine.Frame(dt);
+        draw->Draw(BuildDrawList(engine));
+        SDL_RenderPresent(renderer);
+        ++frames;
+        if (o.afterFrame) o.afterFrame(engine, frames);
+        if (o.maxFrames > 0 && frames >= o.maxFrames) break;
+        // Without vsync (or with a faster display) hold the frame rate with a sleep.
+        double elapsed = (SDL_GetPerformanceCounter() - frameStart) / freq;
+        if (elapsed < target - 0.001) SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
+    }
+    draw.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(kSubsystems);
+    return 0;
+}
+
+}  // namespace pf

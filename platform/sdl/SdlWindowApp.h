@@ -1,0 +1,33 @@
+// The window build's frame loop: a resizable portrait window (the 720 x 1280 layout letterboxed in it),
+// an accelerated renderer where there is one and the software one otherwise, SDL events turned into taps,
+// the back key and lifecycle signals (see SdlEvents.h), and frames at a steady rate: each frame runs
+// engine.Frame(dt) with dt from SDL's performance counter (clamped) and then draws BuildDrawList(engine).
+// Ends on SDL_QUIT or when the game asks the device to quit. Main thread only.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/sdl/SdlRenderer.h"
+
+namespace pf {
+
+class Engine;
+
+struct WindowOptions {
+    std::string title = "Plankfall";
+    int width = 450, height = 800;  // window size in screen pixels; the layout is letterboxed in it
+    int fps = 60;
+    double maxFrameSeconds = 0.1;  // longer frames (a stall, a breakpoint) count as this much
+    bool vsync = true;
+    bool softwareRenderer = false;  // skip the accelerated renderer
+    int maxFrames = 0;              // stop after this many frames; 0 runs until quit
+    // Called after each presented frame with the frame number (from 1): tools and smoke tests.
+    std::function<void(Engine&, int frame)> afterFrame;
+    RendererOptions renderer;
+};
+
+// Runs the loop until quit. Returns 0 after a normal end, 1 when no window or renderer could be made
+// (the reason is logged).
+int RunWindow(Engine& engine, const WindowOptions& options);
+
+}  // namespace pf
