@@ -1,8 +1,11 @@
 #include "platform/services/Services.h"
 
+#include <filesystem>
+
 #include "platform/audio/RecordingAudio.h"
 #include "platform/device/StandInDevice.h"
 #include "platform/haptics/StandInHaptics.h"
+#include "platform/services/StandInAnalytics.h"
 #include "platform/storage/MemoryPreferences.h"
 
 namespace pf {
@@ -12,14 +15,24 @@ Services::Services()
       ownAudio(std::make_unique<RecordingAudio>(trace)),
       ownHaptics(std::make_unique<StandInHaptics>(trace)),
       ownPrefs(std::make_unique<MemoryPreferences>()),
-      ownDevice(std::make_unique<StandInDevice>(trace)) {
+      ownDevice(std::make_unique<StandInDevice>(trace)),
+      ownEventAnalytics(std::make_unique<StandInEventAnalytics>(trace, eventLog)),
+      ownDesignAnalytics(std::make_unique<StandInDesignAnalytics>(trace, eventLog)) {
     trace = ownTrace.get();
     audio = ownAudio.get();
     haptics = ownHaptics.get();
     prefs = ownPrefs.get();
     device = ownDevice.get();
+    eventAnalytics = ownEventAnalytics.get();
+    designAnalytics = ownDesignAnalytics.get();
 }
 
 Services::~Services() = default;
+
+void Services::SetDataDir(const std::string& dir) {
+    dataDir_ = dir;
+    eventLog.SetFile(dir.empty() ? std::string()
+                                 : (std::filesystem::path(dir) / EventLog::kFileName).string());
+}
 
 }  // namespace pf

@@ -2,12 +2,15 @@
 // that report to the trace; the app (or a test) swaps in other backends before the game starts.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Trace.h"
 #include "platform/device/Device.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/lifecycle/Lifecycle.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/EventLog.h"
 #include "platform/storage/Preferences.h"
 
 namespace pf {
@@ -20,7 +23,15 @@ struct Services {
     IHaptics* haptics = nullptr;
     IPreferences* prefs = nullptr;  // the app sets the file store; the default keeps values in memory
     IDevice* device = nullptr;
+    IEventAnalytics* eventAnalytics = nullptr;
+    IDesignAnalytics* designAnalytics = nullptr;
     Lifecycle lifecycle;
+    // What the stand-ins were asked to do (analytics reports...), one JSON line each.
+    EventLog eventLog;
+
+    // The per-user data folder ("" when none is configured); the event log is written there.
+    void SetDataDir(const std::string& dir);
+    const std::string& dataDir() const { return dataDir_; }
 
     // Defaults owned here; replaced pointers are owned by whoever set them.
     std::unique_ptr<Trace> ownTrace;
@@ -28,6 +39,11 @@ struct Services {
     std::unique_ptr<IHaptics> ownHaptics;
     std::unique_ptr<IPreferences> ownPrefs;
     std::unique_ptr<IDevice> ownDevice;
+    std::unique_ptr<IEventAnalytics> ownEventAnalytics;
+    std::unique_ptr<IDesignAnalytics> ownDesignAnalytics;
+
+  private:
+    std::string dataDir_;
 };
 
 }  // namespace pf
