@@ -128,8 +128,8 @@ void BM_BareBox2D(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
 
-BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_BareBox2D)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(8);
+BENCHMARK(BM_BareBox2D)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(8);
 
 // Keeps each benchmark's time per frame so the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -137,8 +137,13 @@ public:
     std::map<std::string, double> perFrameUs;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (auto& r : runs)
-            perFrameUs[r.benchmark_name()] = r.GetAdjustedRealTime() / kFrames;  // in the run's unit (us)
+        // The fastest repetition: the least disturbed by whatever else the machine is doing.
+        for (auto& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
+            std::string name = r.run_name.function_name;
+            double us = r.GetAdjustedRealTime() / kFrames;  // in the run's unit (us)
+            if (!perFrameUs.count(name) || us < perFrameUs[name]) perFrameUs[name] = us;
+        }
     }
 };
 
@@ -149,8 +154,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double board = reporter.perFrameUs["BM_BoardFrame/min_time:1.000"];
-    double bare = reporter.perFrameUs["BM_BareBox2D/min_time:1.000"];
+    double board = reporter.perFrameUs["BM_BoardFrame"];
+    double bare = reporter.perFrameUs["BM_BareBox2D"];
     if (board > 0 && bare > 0)
         std::printf("board frame %.2f us, bare Box2D step %.2f us, ratio %.2f (target <= 1.5)\n", board, bare,
                     board / bare);

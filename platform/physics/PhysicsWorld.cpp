@@ -68,10 +68,13 @@ void Deliver(GameObject& target, Collider2D& other, int kind) {
     auto& comps = target.components();
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (!c->isActiveAndEnabled()) continue;
-        if (kind == 0) c->OnTriggerEnter2D(other);
-        else if (kind == 1) c->OnTriggerStay2D(other);
-        else c->OnTriggerExit2D(other);
+        if (kind == 0) {
+            if (!c->skip_.enter && c->isActiveAndEnabled()) c->OnTriggerEnter2D(other);
+        } else if (kind == 1) {
+            if (!c->skip_.stay && c->isActiveAndEnabled()) c->OnTriggerStay2D(other);
+        } else if (!c->skip_.exit && c->isActiveAndEnabled()) {
+            c->OnTriggerExit2D(other);
+        }
     }
 }
 

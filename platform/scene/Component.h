@@ -21,11 +21,12 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnTriggerEnter2D(Collider2D&) {}
-    virtual void OnTriggerStay2D(Collider2D&) {}
-    virtual void OnTriggerExit2D(Collider2D&) {}
+    // The base versions mark the moment as unused, so the frame loop stops calling it on this component.
+    virtual void Update() { skip_.update = true; }
+    virtual void LateUpdate() { skip_.late = true; }
+    virtual void OnTriggerEnter2D(Collider2D&) { skip_.enter = true; }
+    virtual void OnTriggerStay2D(Collider2D&) { skip_.stay = true; }
+    virtual void OnTriggerExit2D(Collider2D&) { skip_.exit = true; }
     virtual void OnDestroy() {}
 
     GameObject& gameObject() const { return *object_; }
@@ -54,6 +55,12 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool dead_ = false;           // destroyed; removed from its object at the end of the frame
+
+public:
+    // Moments found not to be overridden (engine-internal).
+    struct Skip {
+        bool update = false, late = false, enter = false, stay = false, exit = false;
+    } skip_;
 };
 
 }  // namespace pf

@@ -74,6 +74,7 @@ void Engine::DestroyRecursive(GameObject& obj) {
         if (!c->dead_) DeactivateComponent(*c);
     for (auto& ch : obj.children_) DestroyRecursive(*ch);
     obj.destroyed_ = true;
+    obj.activeInHierarchy_ = false;
     for (auto& c : obj.components_) {
         if (c->dead_) continue;
         c->dead_ = true;
@@ -188,7 +189,7 @@ void Engine::Frame(double realSeconds) {
     // 3. Update.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+        if (c && !c->skip_.update && c->started_ && c->isActiveAndEnabled()) c->Update();
     }
     RunPendingStarts();
     // 4. Routines and delayed calls.
@@ -198,7 +199,7 @@ void Engine::Frame(double realSeconds) {
     // 6. Late step.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c && !c->skip_.late && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
     CollectGarbage();
     // 7. A requested screen load happens between frames.

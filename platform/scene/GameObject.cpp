@@ -16,16 +16,16 @@ Vec2 Rotate(Vec2 v, float deg) {
 GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_ || o->destroyed_) return false;
-    return true;
+void GameObject::RefreshHierarchyFlag() {
+    activeInHierarchy_ = active_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
+    for (auto& ch : children_) ch->RefreshHierarchyFlag();
 }
 
 void GameObject::SetActive(bool on) {
     if (active_ == on || destroyed_) return;
     bool was = activeInHierarchy();
     active_ = on;
+    RefreshHierarchyFlag();
     bool now = activeInHierarchy();
     if (was != now) PropagateActivation(now);
 }
@@ -122,6 +122,7 @@ GameObject* GameObject::FindDeep(const std::string& objName) {
 GameObject& GameObject::CreateChild(const std::string& childName) {
     auto child = std::make_unique<GameObject>(*engine_, childName);
     child->parent_ = this;
+    child->activeInHierarchy_ = activeInHierarchy_;
     children_.push_back(std::move(child));
     return *children_.back();
 }

@@ -26,7 +26,7 @@ public:
     bool CompareTag(const std::string& t) const { return tag_ == t; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
     bool destroyed() const { return destroyed_; }
 
@@ -87,6 +87,7 @@ private:
     friend class Engine;
     void AttachComponent(std::unique_ptr<Component> c);
     void PropagateActivation(bool nowActive);
+    void RefreshHierarchyFlag();
     void OnTransformSet();
     friend class PhysicsWorld;
     // Pose written back by the physics after a step: does not re-enter the physics.
@@ -97,6 +98,7 @@ private:
     std::string tag_ = "Untagged";
     bool active_ = true;
     bool destroyed_ = false;
+    bool activeInHierarchy_ = true;  // cached: active, not destroyed, and so is every ancestor
     Vec3 localPos_;
     Vec3 localEuler_;
     GameObject* parent_ = nullptr;
