@@ -1,6 +1,7 @@
 // A process killed at any moment of a save leaves a readable record no older than its last finished save.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,12 +37,31 @@ namespace {
     }
 }
 
-// The highest sequence number the child reported before it died.
-int LastReported(int fd) {
-    int last = 0, seq = 0;
+// The highest sequence number the child reported before it died, at least `last`.
+int LastReported(int fd, int last) {
+    int seq = 0;
     while (::read(fd, &seq, sizeof seq) == sizeof seq) last = seq;
     return last;
 }
+
+// Kills and reaps the child however the round ends, so a failed assertion leaves no process behind.
+struct Child {
+    pid_t pid;
+    ~Child() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    // True when it was our SIGKILL that ended it.
+    bool KillAndReap() {
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        pid_t reaped = ::waitpid(pid, &status, 0);
+        pid = 0;
+        return reaped > 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+};
 
 TEST(SaveDataKill, KilledAtRandomMomentsTheFileIsReadableAndNotOlderThanTheLastFinishedSave) {
     pftest::TempDir dir;
@@ -49,26 +69,29 @@ TEST(SaveDataKill, KilledAtRandomMomentsTheFileIsReadableAndNotOlderThanTheLastF
     std::mt19937 rng(20240229);
     std::uniform_int_distribution<int> delayMicros(0, 12000);
     int lastFinished = 0;
-    int killedMidRun = 0;
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
+        Child child{::fork()};
+        ASSERT_GE(child.pid, 0);
+        if (child.pid == 0) {
             ::close(fds[0]);
             SaveForever(dir.path(), fds[1]);
         }
         ::close(fds[1]);
+        // Every other round counts from the first finished save, so kills land between saves however
+        // slow the start is; the others count from the fork and also hit the load and the first save.
+        int first = 0;
+        if (round % 2 == 1) {
+            pollfd ready{fds[0], POLLIN, 0};
+            ASSERT_EQ(::poll(&ready, 1, 30000), 1) << "the child never finished a save";
+            ASSERT_EQ(::read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+        }
         ::usleep(static_cast<useconds_t>(delayMicros(rng)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
-        int reported = LastReported(fds[0]);
+        ASSERT_TRUE(child.KillAndReap()) << "the child stopped by itself";
+        int reported = LastReported(fds[0], first);
         ::close(fds[0]);
-        if (reported > lastFinished) ++killedMidRun;
         lastFinished = std::max(lastFinished, reported);
         if (lastFinished == 0) continue;  // killed before its first save finished
 
@@ -83,7 +106,6 @@ TEST(SaveDataKill, KilledAtRandomMomentsTheFileIsReadableAndNotOlderThanTheLastF
         ASSERT_EQ(saved.storeScrews.size(), static_cast<size_t>(saved.currentLevelNo % 17));
         ASSERT_TRUE(dir.Names("prefs.json.corrupt-").empty()) << logs.All();
     }
-    EXPECT_GT(killedMidRun, 100) << "too few rounds got as far as a save";
 }
 
 }  // namespace
