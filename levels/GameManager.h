@@ -1,6 +1,7 @@
-// Runs the level flow on the gameplay screen: chooses and starts level parts, runs the countdown,
-// decides the outcomes and moves between levels. Single instance per screen load (Instance, set when
-// created); what must outlive a reload lives in GameConstants.
+// Runs the level flow on the gameplay screen: decides at screen start between the cage offer, a level
+// start and the main menu; chooses and starts level parts; runs the countdown (GameTimer); decides the
+// outcomes and moves between levels by reloading the screen. Single instance per screen load
+// (Instance, set when created); what must outlive a reload lives in GameConstants. Main thread only.
 #pragma once
 #include <memory>
 #include <string>
@@ -8,14 +9,17 @@
 
 #include "levels/LevelLayout.h"
 #include "platform/scene/GameObject.h"
+#include "platform/time/Routine.h"
 #include "platform/ui/UiElements.h"
 
 class LevelData;
 
 class GameManager : public pf::Component {
-public:
+  public:
     static inline GameManager* Instance = nullptr;
     using Layout = std::shared_ptr<const LevelLayout>;
+    // Build position of the gameplay screen.
+    static constexpr int kGamePlayScreen = 2;
 
     int levelTime = 180;
     float timer = 0;
@@ -29,8 +33,9 @@ public:
     std::vector<std::string> boardSprites{"board/0", "board/1", "board/2", "board/3"};
     std::vector<std::string> screwDaily{"screw_daily/0", "screw_daily/1", "screw_daily/2",
                                         "screw_daily/3", "screw_daily/4", "screw_daily/5"};
-    std::vector<std::string> screwInnerDaily{"screw_inner_daily/0", "screw_inner_daily/1", "screw_inner_daily/2",
-                                             "screw_inner_daily/3", "screw_inner_daily/4", "screw_inner_daily/5"};
+    std::vector<std::string> screwInnerDaily{"screw_inner_daily/0", "screw_inner_daily/1",
+                                             "screw_inner_daily/2", "screw_inner_daily/3",
+                                             "screw_inner_daily/4", "screw_inner_daily/5"};
     std::vector<std::string> holeDaily{"hole_daily/0", "hole_daily/1", "hole_daily/2",
                                        "hole_daily/3", "hole_daily/4", "hole_daily/5"};
     std::vector<pf::GameObject*> gameBg;
@@ -38,19 +43,55 @@ public:
     int internetCheck = 0;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
-    static bool IsGameStarted();
-    void FinishGame();
+    // [SECTION] Level selection and start
+    void StartGame();
+    void StartDailyChallenge(int day);
+    void SpecialLevel();
     void FreeDog();
+    void RefreshScene();
+    void SelectBackgroud(int i);
+    void LoadGARemote();
+    void ShowBanner();
+
+    // [SECTION] Level timer and outcomes
+    pf::Routine GameTimer();
+    void CheckMoveTime(float remainingTime);
+    void FinishGame();
+    void LevelWon();
+    void LevelPartWon();
+    void LevelFail();
+    void AddMoreTime();
+    void NextLevel();
+    void RestartLevel();
+    void ReTryLevelPart();
+    static bool IsGameStarted();
+    // "mm:ss" of a duration; whole hours are dropped.
+    static std::string GetTimeFromSeconds(float seconds);
+    // "It took ... seconds" of GameConstants::CompletionTime.
+    std::string GetCompletionTime() const;
     void MediumHaptic();
     void RigidHaptic();
 
-    // Makes a copy of `layout` the running part at once (the previous part is destroyed) and runs the
-    // board's Init. Used by the headless driver's `load` and by tests.
+    // Makes a copy of `layout` the running part at once (the previous part is destroyed), hides the
+    // panels and runs the board's Init, without the countdown. Used by the headless driver's `load`.
     void PlayLayout(const LevelLayout& layout);
 
-protected:
+  protected:
     // Destroys the running part and makes a copy of `layout` in its place (activated).
     void MakePart(const LevelLayout& layout);
+
+  private:
+    // The layout the next StartGame plays, or nullptr when the content has none for it.
+    const LevelLayout* ChooseLayout();
+    void DestroyPart();
+    void SetTimeText(const std::string& text);
+    // Extra time earned: 60 more seconds and the countdown again.
+    void ExtraTimeReward();
+
+    // Tells this screen's manager from the one of a later load, for ad rewards that arrive late.
+    static inline int screenSerial = 0;
+    int serial_ = 0;
 };

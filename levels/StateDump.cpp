@@ -8,11 +8,55 @@
 #include "board/Screw.h"
 #include "levels/GameManager.h"
 #include "platform/scene/Engine.h"
+#include "screens/UIManager.h"
 #include "state/GameConstants.h"
 
 namespace {
 // Poses are written to 1e-4 so that dumps compare as text; determinism itself is bit-exact.
-double R(double v) { return std::round(v * 10000.0) / 10000.0; }
+double R(double v) {
+    return std::round(v * 10000.0) / 10000.0;
+}
+
+nlohmann::ordered_json DumpUi(const UIManager& ui) {
+    using J = nlohmann::ordered_json;
+    J panels = J::array();
+    for (pf::GameObject* p : {ui.mainPanel,
+                              ui.mainBar,
+                              ui.gamePanel,
+                              ui.levelPart,
+                              ui.tutorialHand,
+                              ui.hardLevelPanel,
+                              ui.settingPanel,
+                              ui.partCompletePanel,
+                              ui.completePanel,
+                              ui.failPanel,
+                              ui.pausePanel,
+                              ui.rewardPanel,
+                              ui.unlockItemPanel,
+                              ui.waitAdPanel,
+                              ui.exitPanel,
+                              ui.specialPanel,
+                              ui.calendarPanel,
+                              ui.internetPanel,
+                              ui.challengeTutorialPanel,
+                              ui.rateUsPanel,
+                              ui.shopPanel,
+                              ui.skinPanel,
+                              ui.cashObj})
+        if (p && p->activeInHierarchy()) panels.push_back(p->name());
+    auto text = [](const pf::Text* t) { return t ? t->text : std::string(); };
+    return {{"panels", panels},
+            {"texts",
+             {{"time", text(ui.timeText)},
+              {"level", text(ui.levelText)},
+              {"tickets", text(ui.cashText)},
+              {"cash", text(ui.coinText)},
+              {"playTime", text(ui.playTime)},
+              {"itemPrice", text(ui.itemPriceText)},
+              {"fps", text(ui.fpsText)}}},
+            {"undoUsable", ui.undoBtn && ui.undoBtn->interactable},
+            {"danger", ui.isDangerActive()}};
+}
 
 std::string ScrewIn(const LevelData& level, const Hole* hole) {
     for (auto* s : level.allScrews)
@@ -43,10 +87,20 @@ nlohmann::ordered_json DumpState(pf::Engine& engine) {
                     {"rewardItemIndex", GameConstants::rewardItemIndex},
                     {"rewardPrice", GameConstants::rewardPrice}};
     auto& gc = GameConstants::Instance();
-    out["record"] = {{"currentLevelNo", gc.currentLevelNo}, {"currentLevel", gc.currentLevel},
-                     {"Coins", gc.Coins}, {"CoinsCurrency", gc.CoinsCurrency}};
+    out["record"] = {{"currentLevelNo", gc.currentLevelNo},
+                     {"currentLevel", gc.currentLevel},
+                     {"Coins", gc.Coins},
+                     {"CoinsCurrency", gc.CoinsCurrency},
+                     {"showCashReward", gc.showCashReward},
+                     {"showRateUs", gc.showRateUs},
+                     {"dailyCompletedLevels", gc.dailyCompletedLevels.size()}};
+    if (UIManager::Instance) out["ui"] = DumpUi(*UIManager::Instance);
     GameManager* gm = GameManager::Instance;
-    if (gm) out["level"] = {{"levelTime", gm->levelTime}, {"timer", gm->timer}};
+    if (gm)
+        out["level"] = {{"levelTime", gm->levelTime},
+                        {"timer", gm->timer},
+                        {"started", GameManager::IsGameStarted()},
+                        {"layout", gm->currentPart ? gm->currentPart->name() : ""}};
     Controller* ctl = Controller::Instance;
     if (ctl) {
         out["moves"] = ctl->m_moveBuffer.size();

@@ -1,11 +1,312 @@
 #include "screens/GamePlayScreen.h"
 
+#include <functional>
+
 #include "board/Controller.h"
 #include "levels/GameManager.h"
 #include "levels/LevelCatalog.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
 #include "screens/SoundsManager.h"
+#include "screens/UIManager.h"
+#include "state/GameConstants.h"
+
+namespace {
+
+constexpr pf::Color kWhite{1, 1, 1, 1};
+constexpr pf::Color kInk{0.2f, 0.13f, 0.07f, 1};
+constexpr pf::Color kDim{0, 0, 0, 0.55f};
+constexpr pf::Color kOff{0.35f, 0.35f, 0.38f, 1};
+
+// Shows only the picture of the offered reward item whenever the reward item panel opens.
+class ItemPicture : public pf::Component {
+  public:
+    void OnEnable() override {
+        for (int i = 0; i < gameObject().childCount(); ++i)
+            gameObject().GetChild(i)->SetActive(i == GameConstants::rewardItemIndex);
+    }
+};
+
+// Builds UI elements in the 720 x 1280 layout (pixels, y down).
+class Layout {
+  public:
+    explicit Layout(pf::Engine& engine) : engine_(engine) {}
+
+    pf::GameObject& Node(pf::GameObject* parent, const std::string& name, float x, float y, float w,
+                         float h) {
+        pf::GameObject& o = parent ? parent->CreateChild(name) : engine_.CreateObject(name);
+        o.SetPosition(pf::UiPx(x, y));
+        o.AddComponent<pf::UIElement>(pf::UiSize(w, h));
+        return o;
+    }
+    pf::GameObject& Picture(pf::GameObject* parent, const std::string& name, float x, float y, float w,
+                            float h, const std::string& sprite, pf::Color color = kWhite,
+                            bool blocksTaps = false) {
+        pf::GameObject& o = Node(parent, name, x, y, w, h);
+        o.AddComponent<pf::Image>(sprite, color).raycastTarget = blocksTaps;
+        return o;
+    }
+    pf::Text& Label(pf::GameObject* parent, const std::string& name, const std::string& text, float x,
+                    float y, float w, float h, float px, pf::Color color = kInk) {
+        return Node(parent, name, x, y, w, h).AddComponent<pf::Text>(text, px, color);
+    }
+    pf::Button& Control(pf::GameObject* parent, const std::string& name, const std::string& text, float x,
+                        float y, float w, float h, const std::string& sprite, std::function<void()> action) {
+        pf::GameObject& o = Picture(parent, name, x, y, w, h, sprite, kWhite, true);
+        auto& b = o.AddComponent<pf::Button>();
+        b.AddListener(std::move(action));
+        if (!text.empty()) Label(&o, name + "Label", text, x, y, w - 20, h - 10, 34, kWhite);
+        return b;
+    }
+    // A modal panel: a dimmed full-screen backdrop that takes every tap, a framed window and a title.
+    pf::GameObject& Modal(pf::GameObject* parent, const std::string& name, const std::string& title,
+                          float h = 560) {
+        pf::GameObject& o = Picture(parent, name, 360, 640, 720, 1280, "white", kDim, true);
+        Picture(&o, name + "Window", 360, 640, 620, h, "panel");
+        Label(&o, name + "Title", title, 360, 640 - h / 2 + 70, 540, 70, 48);
+        o.SetActive(false);
+        return o;
+    }
+
+  private:
+    pf::Engine& engine_;
+};
+
+// Calls an operation of the screen's UIManager (the controls and the manager go with the screen).
+std::function<void()> Call(UIManager& ui, void (UIManager::*op)()) {
+    return [&ui, op] { (ui.*op)(); };
+}
+
+void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
+    pf::GameObject& hud = L.Node(&canvas, "GamePanel", 360, 640, 720, 1280);
+    ui.gamePlayAnimator = &hud.AddComponent<pf::Animator>();
+    hud.SetActive(false);
+    ui.gamePanel = &hud;
+    pf::GameObject& badge = L.Picture(&hud, "LevelBadge", 170, 110, 230, 64, "button_blue");
+    ui.levelText = &L.Label(&badge, "LevelText", "Level 1", 170, 110, 210, 54, 36, kWhite);
+    L.Picture(&hud, "TimeBadge", 450, 110, 170, 64, "panel");
+    ui.timeText = &L.Label(&hud, "TimeText", "00:00", 450, 110, 150, 54, 40);
+    pf::Button& pause =
+        L.Control(&hud, "PauseButton", "", 650, 110, 80, 80, "button", Call(ui, &UIManager::PauseGame));
+    L.Picture(&pause.gameObject(), "PauseIcon", 650, 110, 50, 50, "icon_pause");
+
+    pf::GameObject& powers = L.Node(&hud, "Boosters", 360, 1190, 560, 120);
+    ui.allPowers = &powers;
+    struct Booster {
+        const char* name;
+        const char* icon;
+        int item;
+        float x;
+    };
+    const Booster boosters[] = {{"UnlockButton", "icon_unlock", 0, 180},
+                                {"UnscrewButton", "icon_unscrew", 1, 300},
+                                {"UndoButton", "icon_undo", 2, 420},
+                                {"ReplayButton", "icon_retry", 3, 540}};
+    for (const Booster& b : boosters) {
+        const int item = b.item;
+        pf::Button& btn = L.Control(&powers, b.name, "", b.x, 1190, 100, 100, "button_green",
+                                    [&ui, item] { ui.ShowUnlockItemPanel(item); });
+        // Child 0: the usable look; child 1: the unusable one.
+        L.Picture(&btn.gameObject(), std::string(b.name) + "On", b.x, 1190, 64, 64, b.icon);
+        L.Picture(&btn.gameObject(), std::string(b.name) + "Off", b.x, 1190, 64, 64, b.icon, kOff)
+            .SetActive(false);
+        if (item == 2) ui.undoBtn = &btn;
+        if (item == 1) ui.unscrewBtn = &btn;
+    }
+
+    pf::GameObject& marker = L.Picture(&canvas, "PartTwoMarker", 360, 170, 200, 44, "badge");
+    L.Label(&marker, "PartTwoText", "Part 2", 360, 170, 180, 40, 28, kWhite);
+    marker.SetActive(false);
+    ui.levelPart = &marker;
+
+    pf::GameObject& hand = L.Node(&canvas, "TutorialHand", 360, 640, 10, 10);
+    // The fingertip lies at (0.36, 0.06) of the sprite from its top-left corner.
+    pf::Vec2 size = pf::UiSize(150, 150);
+    pf::GameObject& handImage = L.Picture(&hand, "HandImage", 360, 640, 150, 150, "hand");
+    handImage.SetLocalPosition({0.14f * size.x, -0.44f * size.y, 0});
+    hand.SetActive(false);
+    ui.tutorialHand = &hand;
+    ui.tutorialScrewPos = &L.Node(&canvas, "TutorialScrewPos", 206, 512, 10, 10);
+    ui.tutorialHolePos = &L.Node(&canvas, "TutorialHolePos", 552, 1024, 10, 10);
+
+    pf::GameObject& hard = L.Picture(&canvas, "HardLevelPanel", 360, 420, 560, 150, "button_red");
+    L.Label(&hard, "HardLevelText", "Hard Level!", 360, 420, 520, 110, 60, kWhite);
+    hard.SetActive(false);
+    ui.hardLevelPanel = &hard;
+}
+
+void BuildMenu(Layout& L, pf::GameObject& canvas, UIManager& ui) {
+    pf::GameObject& menu =
+        L.Picture(&canvas, "MainPanel", 360, 640, 720, 1280, "white", {0.93f, 0.86f, 0.72f, 1}, true);
+    menu.SetActive(false);
+    ui.mainPanel = &menu;
+    L.Label(&menu, "GameTitle", "Plankfall", 360, 300, 600, 120, 96);
+    L.Control(&menu, "PlayButton", "Play", 360, 620, 360, 120, "button_green",
+              Call(ui, &UIManager::StartLevel));
+    ui.dailyChallenegBtn = &L.Control(&menu, "DailyButton", "Daily Challenge", 360, 770, 360, 100, "button",
+                                      Call(ui, &UIManager::ShowCalender));
+    L.Control(&menu, "SettingsButton", "Settings", 360, 900, 300, 90, "button_blue",
+              Call(ui, &UIManager::ShowSettingPanel));
+    ui.levelNum = &L.Picture(&menu, "LevelNumberField", 290, 1020, 200, 80, "panel", kWhite, true)
+                       .AddComponent<pf::TextInput>();
+    L.Control(&menu, "JumpButton", "Go", 470, 1020, 120, 80, "button",
+              Call(ui, &UIManager::StartSpecificLevel));
+
+    pf::GameObject& shop = L.Modal(&canvas, "ShopPanel", "Shop", 900);
+    ui.shopPanel = &shop;
+    ui.shopCloaseBtn = &L.Control(&shop, "ShopCloseButton", "Close", 360, 1010, 260, 90, "button_red",
+                                  Call(ui, &UIManager::HideInGameShop));
+    pf::GameObject& skins = L.Modal(&canvas, "SkinPanel", "Skins", 900);
+    ui.skinPanel = &skins;
+
+    pf::GameObject& bar = L.Picture(&canvas, "MainBar", 360, 1210, 720, 140, "panel", kWhite, true);
+    bar.SetActive(false);
+    ui.mainBar = &bar;
+    struct Tab {
+        const char* name;
+        const char* marker;
+        const char* icon;
+        float x;
+        void (UIManager::*op)();
+        pf::GameObject** field;
+    };
+    const Tab tabs[] = {{"ShopTab", "ShopMarker", "icon_shop", 150, &UIManager::ShowShop, &ui.shopBtn},
+                        {"HomeTab", "HomeMarker", "icon_home", 360, &UIManager::ShowHome, &ui.homeBtn},
+                        {"SkinTab", "SkinMarker", "icon_skin", 570, &UIManager::ShowSkin, &ui.skinBtn}};
+    for (const Tab& t : tabs) {
+        *t.field = &L.Picture(&bar, t.marker, t.x, 1210, 180, 120, "button_green");
+        pf::Button& tab = L.Control(&bar, t.name, "", t.x, 1210, 110, 110, "button", Call(ui, t.op));
+        L.Picture(&tab.gameObject(), std::string(t.name) + "Icon", t.x, 1210, 70, 70, t.icon);
+    }
+
+    pf::GameObject& calendar = L.Modal(&canvas, "CalendarPanel", "Daily Challenge");
+    ui.calendarPanel = &calendar;
+    L.Control(&calendar, "DailyPlayButton", "Play", 360, 640, 300, 100, "button_green",
+              Call(ui, &UIManager::StartDailyLevel));
+    L.Control(&calendar, "CalendarCloseButton", "Close", 360, 800, 260, 90, "button_red",
+              Call(ui, &UIManager::HideCalender));
+
+    pf::GameObject& tutorial = L.Modal(&canvas, "ChallengeTutorialPanel", "Daily Challenge");
+    ui.challengeTutorialPanel = &tutorial;
+    L.Label(&tutorial, "ChallengeTutorialText", "Put every screw in a hole of its own colour.", 360, 620, 520,
+            140, 34);
+    L.Control(&tutorial, "ContinueTutorialButton", "Continue", 360, 800, 300, 100, "button_green",
+              Call(ui, &UIManager::CloseChallenegTutorial));
+}
+
+void BuildCounters(Layout& L, pf::GameObject& canvas, UIManager& ui) {
+    // Always on screen: the two counters (the reward flight lands on the ticket counter) and the fps text.
+    pf::GameObject& top = L.Node(&canvas, "TopBar", 360, 40, 720, 80);
+    L.Picture(&top, "TicketBadge", 120, 40, 190, 60, "badge");
+    L.Picture(&top, "TicketIcon", 55, 40, 56, 56, "icon_ticket");
+    ui.cashText = &L.Label(&top, "CashText", "0", 140, 40, 120, 50, 34, kWhite);
+    ui.endCashPoint = &L.Node(&top, "CashPoint", 55, 40, 10, 10);
+    L.Picture(&top, "CashBadge", 600, 40, 190, 60, "badge");
+    L.Picture(&top, "CashIcon", 535, 40, 56, 56, "icon_cash");
+    ui.coinText = &L.Label(&top, "CoinText", "0", 620, 40, 120, 50, 34, kWhite);
+    ui.fpsText = &L.Label(&top, "FpsText", "", 70, 1265, 120, 24, 18, kWhite);
+}
+
+void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {
+    pf::GameObject& part = L.Modal(&canvas, "PartCompletePanel", "Well Done!", 420);
+    ui.partCompletePanel = &part;
+    ui.playTime = &L.Label(&part, "PlayTime", "", 360, 680, 540, 80, 34);
+
+    pf::GameObject& done = L.Modal(&canvas, "CompletePanel", "Level Complete!");
+    ui.completePanel = &done;
+    L.Picture(&done, "CompleteStar", 360, 560, 140, 140, "star");
+    L.Control(&done, "NextButton", "Next", 360, 720, 300, 100, "button_green",
+              Call(ui, &UIManager::NextLevel));
+    L.Control(&done, "HomeButton", "Home", 360, 840, 260, 90, "button_blue",
+              Call(ui, &UIManager::RestartLevel));
+
+    pf::GameObject& fail = L.Modal(&canvas, "FailPanel", "Time's Up!", 700);
+    ui.failPanel = &fail;
+    L.Control(&fail, "ExtraTimeButton", "+60 s", 360, 520, 340, 100, "button_green",
+              Call(ui, &UIManager::AddExtraTime));
+    ui.retryPartBtn = &L.Control(&fail, "RetryPartButton", "Retry Part", 360, 640, 340, 100, "button",
+                                 Call(ui, &UIManager::ReTryLevelPart));
+    L.Control(&fail, "RetryButton", "Retry Level", 360, 760, 340, 100, "button",
+              Call(ui, &UIManager::ReTryLevel));
+    L.Control(&fail, "FailHomeButton", "Home", 360, 880, 260, 90, "button_blue",
+              Call(ui, &UIManager::RestartLevel));
+
+    pf::GameObject& reward = L.Modal(&canvas, "RewardPanel", "Level Reward");
+    ui.rewardPanel = &reward;
+    L.Picture(&reward, "RewardIcon", 360, 560, 120, 120, "icon_ticket");
+    L.Control(&reward, "CollectButton", "Collect", 360, 720, 300, 100, "button_green",
+              Call(ui, &UIManager::CollectReward));
+    L.Control(&reward, "NoThanksButton", "No Thanks", 360, 840, 260, 90, "button_red",
+              Call(ui, &UIManager::HideRewardPanel));
+
+    pf::GameObject& item = L.Modal(&canvas, "UnlockItemPanel", "Booster");
+    ui.unlockItemPanel = &item;
+    pf::GameObject& pictures = L.Node(&item, "RewardItems", 360, 560, 140, 140);
+    for (const char* icon : {"icon_unlock", "icon_unscrew", "icon_undo", "icon_retry"})
+        L.Picture(&pictures, std::string("Item_") + icon, 360, 560, 130, 130, icon);
+    pictures.AddComponent<ItemPicture>();
+    ui.itemPriceText = &L.Label(&item, "ItemPriceText", "x1", 360, 660, 200, 60, 40);
+    L.Control(&item, "UseItemButton", "Use", 360, 760, 300, 100, "button_green",
+              Call(ui, &UIManager::UseRewardItem));
+    L.Control(&item, "CloseItemButton", "Close", 360, 870, 260, 80, "button_red",
+              Call(ui, &UIManager::HideunlockItemPanel));
+
+    pf::GameObject& wait = L.Modal(&canvas, "WaitAdPanel", "Take a Break", 420);
+    ui.waitAdPanel = &wait;
+    L.Control(&wait, "ContinueButton", "Continue", 360, 700, 300, 100, "button_green",
+              Call(ui, &UIManager::HideWaitPanel));
+
+    pf::GameObject& special = L.Modal(&canvas, "SpecialPanel", "Free the Puppy!");
+    ui.specialPanel = &special;
+    L.Picture(&special, "SpecialDog", 360, 560, 160, 160, "cage");
+    L.Control(&special, "WatchAdButton", "Watch Ad", 360, 720, 300, 100, "button_green",
+              Call(ui, &UIManager::StartSpecial));
+    L.Control(&special, "SkipButton", "Skip", 360, 840, 260, 90, "button_red",
+              Call(ui, &UIManager::HideSpecialPanel));
+
+    pf::GameObject& rate = L.Modal(&canvas, "RateUsPanel", "Enjoying Plankfall?");
+    ui.rateUsPanel = &rate;
+    for (int i = 1; i <= 5; ++i) {
+        std::string n = std::to_string(i);
+        pf::Button& b = L.Control(&rate, "Rate" + n + "Button", "", 150 + 105.0f * (i - 1), 620, 90, 90,
+                                  "button", [&ui, i] { ui.RateNow(i); });
+        L.Picture(&b.gameObject(), "Rate" + n + "Star", 150 + 105.0f * (i - 1), 620, 60, 60, "star");
+    }
+    L.Control(&rate, "RateCloseButton", "Later", 360, 800, 260, 90, "button_red",
+              Call(ui, &UIManager::HideRateUspanel));
+}
+
+void BuildOverlays(Layout& L, pf::GameObject& canvas, UIManager& ui) {
+    pf::GameObject& pause = L.Modal(&canvas, "PausePanel", "Paused", 420);
+    ui.pausePanel = &pause;
+    L.Control(&pause, "ResumeButton", "Resume", 360, 700, 300, 100, "button_green",
+              Call(ui, &UIManager::UnpauseGame));
+
+    pf::GameObject& settings = L.Modal(&canvas, "SettingPanel", "Settings");
+    ui.settingPanel = &settings;
+    L.Control(&settings, "PolicyButton", "Privacy Policy", 360, 640, 340, 90, "button_blue",
+              Call(ui, &UIManager::OpenPolicy));
+    L.Control(&settings, "SettingsCloseButton", "Close", 360, 800, 260, 90, "button_red",
+              Call(ui, &UIManager::HideSettingPanel));
+
+    pf::GameObject& exit = L.Modal(&canvas, "ExitPanel", "Leave the Game?", 420);
+    ui.exitPanel = &exit;
+    L.Control(&exit, "StayButton", "Stay", 250, 700, 200, 100, "button_green",
+              Call(ui, &UIManager::HideExitPanel));
+    L.Control(&exit, "QuitButton", "Quit", 470, 700, 200, 100, "button_red", Call(ui, &UIManager::QuitApp));
+
+    pf::GameObject& net = L.Modal(&canvas, "InternetPanel", "No Internet", 420);
+    ui.internetPanel = &net;
+    L.Control(&net, "RetryInternetButton", "Try Again", 360, 700, 300, 100, "button_green",
+              Call(ui, &UIManager::CheckInternet));
+
+    pf::GameObject& cash = L.Picture(&canvas, "CashFly", 360, 640, 70, 70, "icon_ticket");
+    cash.SetActive(false);
+    ui.cashObj = &cash;
+}
+
+}  // namespace
 
 void BuildGamePlayScreen(pf::Engine& engine) {
     SoundsManager::Instance();
@@ -13,10 +314,28 @@ void BuildGamePlayScreen(pf::Engine& engine) {
     pf::GameObject& fx = engine.CreateObject("HitParticle");
     auto& hit = fx.AddComponent<pf::ParticleSystem>("hit", 0.45f);
 
+    std::vector<pf::GameObject*> backgrounds;
+    for (int i = 0; i < 4; ++i) {
+        pf::GameObject& bg = engine.CreateObject("Background" + std::to_string(i));
+        bg.AddComponent<pf::SpriteRenderer>("bg/" + std::to_string(i), pf::Vec2{720.0f / 128, 10}, -1000);
+        bg.SetActive(false);
+        backgrounds.push_back(&bg);
+    }
+
     pf::GameObject& ctlObj = engine.CreateObject("Controller");
     auto& ctl = ctlObj.AddComponent<Controller>();
     ctl.hitParticle = &hit;
     ctl.SetTriggerArea({0, -20}, {60, 20});
+
+    // Draw order is tree order: the HUD first, then the menus, the result panels and the overlays.
+    Layout L(engine);
+    pf::GameObject& canvas = L.Node(nullptr, "Canvas", 360, 640, 720, 1280);
+    auto& ui = engine.CreateObject("UIManager").AddComponent<UIManager>();
+    BuildHud(L, canvas, ui);
+    BuildMenu(L, canvas, ui);
+    BuildCounters(L, canvas, ui);
+    BuildResults(L, canvas, ui);
+    BuildOverlays(L, canvas, ui);
 
     pf::GameObject& gmObj = engine.CreateObject("GameManager");
     gmObj.SetActive(false);
@@ -26,5 +345,6 @@ void BuildGamePlayScreen(pf::Engine& engine) {
     gm.hardParts = cat.hardParts;
     gm.cageLevel = cat.cageLevel;
     gm.dailyLevel = cat.dailyLevel;
+    gm.gameBg = backgrounds;
     gmObj.SetActive(true);
 }

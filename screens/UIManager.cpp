@@ -1,10 +1,32 @@
+// UIManager: creation, the shared helpers, and navigation (main menu, tabs, settings, pause, exit,
+// internet blocker, calendar, level start entries).
 #include "screens/UIManager.h"
 
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "ads/MaxAdsManager.h"
+#include "levels/GameEvents.h"
 #include "levels/GameManager.h"
 #include "platform/scene/Engine.h"
+#include "screens/SoundsManager.h"
+#include "state/Challenge.h"
 #include "state/GameConstants.h"
 
-void UIManager::Awake() { Instance = this; }
+namespace {
+// Beyond this the frame-rate text stops growing (a stopped clock drives the smoothed delta to zero).
+constexpr float kMaxFpsShown = 9999;
+
+void Rigid() {
+    if (GameManager::Instance) GameManager::Instance->RigidHaptic();
+}
+}  // namespace
+
+void UIManager::Awake() {
+    Instance = this;
+}
 
 void UIManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -12,52 +34,208 @@ void UIManager::OnDestroy() {
 
 void UIManager::ShowElement(pf::GameObject* e, bool on) {
     if (!e) return;
-    if (e->activeSelf() != on) engine().services().trace->Emit(on ? "panel_shown" : "panel_hidden", {{"panel", e->name()}});
+    if (e->activeSelf() != on)
+        engine().services().trace->Emit(on ? "panel_shown" : "panel_hidden", {{"panel", e->name()}});
     e->SetActive(on);
 }
 
-void UIManager::ShowTutorial(bool onScrew) {
-    auto& gc = GameConstants::Instance();
-    if (gc.currentLevelNo <= 1 && GameConstants::currentLevelPart == 0 && showTutorial &&
-        !GameConstants::isDailyLevel && !GameConstants::isCageLevel) {
-        if (tutorialScrewPos) screwPos = tutorialScrewPos->position();
-        if (tutorialHolePos) holePos = tutorialHolePos->position();
-        if (tutorialHand) tutorialHand->SetPosition(onScrew ? screwPos : holePos);
-        if (gc.currentLevelNo == 1) {
-            ShowElement(tutorialHand, true);
-            return;
-        }
+void UIManager::SetText(pf::Text* t, const std::string& value) {
+    if (!t) return;
+    if (t->text != value)
+        engine().services().trace->Emit("text", {{"element", t->gameObject().name()}, {"text", value}});
+    t->text = value;
+}
+
+void UIManager::SetClockRate(float rate) {
+    if (engine().clock().rate() != rate) engine().services().trace->Emit("clock_rate", {{"rate", rate}});
+    engine().clock().SetRate(rate);
+}
+
+void UIManager::Update() {
+    deltaTime += (engine().clock().deltaTime() - deltaTime) * 0.1f;
+    if (fpsText) {
+        float fps = deltaTime > 0 ? 1.0f / deltaTime : kMaxFpsShown;
+        if (!std::isfinite(fps) || fps > kMaxFpsShown) fps = kMaxFpsShown;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.0f fps", fps);
+        fpsText->text = buf;  // every frame: not traced
     }
-    HideTutorial();
+    if (engine().input().backKeyDown()) ShowExitPanel();
 }
 
-void UIManager::HideTutorial() {
-    ShowElement(tutorialHand, false);
-    showTutorial = false;
+void UIManager::InitUI() {
+    ShowMainPanel();
+    UpdateCoins(0);
+    UpdateCoinsCurrency(0);
+    if (tutorialScrewPos) screwPos = tutorialScrewPos->position();
+    if (tutorialHolePos) holePos = tutorialHolePos->position();
 }
 
-void UIManager::ShowUnlockItemPanel(int _index) {
-    if (!GameConstants::LevelStarted) return;
-    engine().clock().SetRate(0);
+void UIManager::RefreshScene() {
+    InitUI();
+}
+
+void UIManager::ShowMainPanel() {
+    SetClockRate(1);
+    HideAll();
+    CheckInternet();
+    ShowElement(mainPanel, true);
+    ShowElement(mainBar, true);
+    ShowHome();
+}
+
+void UIManager::HideAll() {
+    for (pf::GameObject* p : {mainPanel, gamePanel, settingPanel, completePanel, failPanel, partCompletePanel,
+                              hardLevelPanel, pausePanel, rewardPanel, unlockItemPanel, waitAdPanel,
+                              exitPanel, specialPanel, shopPanel, skinPanel, mainBar, challengeTutorialPanel})
+        ShowElement(p, false);
+    HideCalender();
+    if (gamePlayAnimator) gamePlayAnimator->SetEnabled(false);
+}
+
+void UIManager::CheckInternet() {
+    if (!GameConstants::Instance().checkInternetConnection) return;
+    if (engine().services().device->networkReachable()) {
+        ShowElement(internetPanel, false);
+        GameConstants::UiOpen = false;
+        SetClockRate(1);
+    } else {
+        ShowElement(internetPanel, true);
+        GameConstants::UiOpen = true;
+        SetClockRate(0);
+    }
+}
+
+void UIManager::ShowHome() {
+    ShowElement(homeBtn, true);
+    ShowElement(shopBtn, false);
+    ShowElement(skinBtn, false);
+    ShowElement(skinPanel, false);
+    ShowElement(shopPanel, false);
+}
+
+void UIManager::ShowShop() {
+    ShowElement(homeBtn, false);
+    ShowElement(shopBtn, true);
+    ShowElement(skinBtn, false);
+    ShowElement(skinPanel, false);
+    ShowElement(shopPanel, true);
+    if (shopCloaseBtn) ShowElement(&shopCloaseBtn->gameObject(), false);
+}
+
+void UIManager::ShowSkin() {
+    ShowElement(homeBtn, false);
+    ShowElement(shopBtn, false);
+    ShowElement(skinBtn, true);
+    ShowElement(skinPanel, true);
+    ShowElement(shopPanel, false);
+}
+
+void UIManager::ShowInGameShop() {
+    MaxAdsManager::Instance().HideMrec();
+    if (shopCloaseBtn) ShowElement(&shopCloaseBtn->gameObject(), true);
+    ShowElement(shopPanel, true);
+}
+
+void UIManager::HideInGameShop() {
+    // The reward-item panel refreshes its own ticket text once its store component exists.
+    ShowElement(shopPanel, false);
+}
+
+void UIManager::ShowSettingPanel() {
+    Rigid();
+    ShowElement(settingPanel, true);
+}
+
+void UIManager::HideSettingPanel() {
+    ShowElement(settingPanel, false);
+}
+
+void UIManager::PauseGame() {
+    ShowElement(pausePanel, true);
     GameConstants::UiOpen = true;
-    GameConstants::rewardItemIndex = _index;
-    if (GameManager::Instance) GameManager::Instance->RigidHaptic();
-    if (itemPriceText) itemPriceText->text = "x" + std::to_string(GameConstants::rewardPrice);
-    ShowElement(unlockItemPanel, true);
+    SetClockRate(0);
 }
 
-void UIManager::ActiveUndoBtn() {
-    if (!undoBtn) return;
-    undoBtn->interactable = true;
-    if (auto* img = undoBtn->gameObject().GetComponent<pf::Image>()) img->sprite = undoNormal;
-    if (auto* c = undoBtn->gameObject().GetChild(0)) c->SetActive(true);
-    if (auto* c = undoBtn->gameObject().GetChild(1)) c->SetActive(false);
+void UIManager::UnpauseGame() {
+    ShowElement(pausePanel, false);
+    GameConstants::UiOpen = false;
+    SetClockRate(1);
 }
 
-void UIManager::DeActiveUndoBtn() {
-    if (!undoBtn) return;
-    undoBtn->interactable = false;
-    if (auto* img = undoBtn->gameObject().GetComponent<pf::Image>()) img->sprite = undoBlack;
-    if (auto* c = undoBtn->gameObject().GetChild(0)) c->SetActive(false);
-    if (auto* c = undoBtn->gameObject().GetChild(1)) c->SetActive(true);
+void UIManager::ShowExitPanel() {
+    ShowElement(exitPanel, true);
+    SetClockRate(0);
+    GameConstants::UiOpen = true;
+}
+
+void UIManager::HideExitPanel() {
+    ShowElement(exitPanel, false);
+    SetClockRate(1);
+    GameConstants::UiOpen = false;
+}
+
+void UIManager::QuitApp() {
+    std::string level = "Level_" + std::to_string(GameConstants::Instance().currentLevelNo);
+    GameEvents::Event("Exit_Panel", "Exited", level);
+    GameEvents::Design("Exit_Panel: Exited: " + level);
+    engine().services().device->Quit();
+}
+
+void UIManager::ShowCalender() {
+    if (calendarPanel) ShowElement(calendarPanel, true);
+}
+
+void UIManager::HideCalender() {
+    if (calendarPanel) ShowElement(calendarPanel, false);
+}
+
+void UIManager::StartLevel() {
+    Rigid();
+    SoundsManager::Instance().PlayOneShot(SoundsManager::Instance().clickClip);
+    GameConstants::isCageLevel = false;
+    if (GameManager::Instance) GameManager::Instance->StartGame();
+}
+
+void UIManager::StartSpecificLevel() {
+    std::string text = levelNum ? levelNum->text : "";
+    size_t b = 0, e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+    if (b < e && text[b] == '+') ++b;
+    int value = 0;
+    auto [p, ec] = std::from_chars(text.data() + b, text.data() + e, value);
+    // Level numbers start at 1: a smaller one would index before the first level.
+    if (ec == std::errc() && p == text.data() + e && b < e && value >= 1)
+        GameConstants::Instance().currentLevelNo = value;
+    GameConstants::isCageLevel = false;
+    GameConstants::retry = true;
+    if (GameManager::Instance) GameManager::Instance->RefreshScene();
+}
+
+void UIManager::StartDailyLevel() {
+    Rigid();
+    SoundsManager::Instance().PlayOneShot(SoundsManager::Instance().clickClip);
+    GameConstants::isCageLevel = false;
+    GameConstants::isDailyLevel = true;
+    if (!GameConstants::Instance().dailyCompletedLevels.empty()) {
+        if (GameManager::Instance)
+            GameManager::Instance->StartDailyChallenge(currentChallenge ? currentChallenge->challengeDay : 0);
+    } else {
+        ShowDailyTutorial();
+    }
+}
+
+void UIManager::ShowDailyTutorial() {
+    ShowElement(challengeTutorialPanel, true);
+}
+
+void UIManager::CloseChallenegTutorial() {
+    ShowElement(challengeTutorialPanel, false);
+    if (GameManager::Instance)
+        GameManager::Instance->StartDailyChallenge(currentChallenge ? currentChallenge->challengeDay : 0);
+}
+
+void UIManager::OpenPolicy() {
+    engine().services().device->OpenURL(policyUrl);
 }

@@ -1,0 +1,195 @@
+// UIManager: the level HUD (game panel, level badge, counters, booster buttons, danger look, tutorial
+// hand, hard-part notice, wait panel).
+#include "ads/MaxAdsManager.h"
+#include "board/Controller.h"
+#include "board/Screw.h"
+#include "levels/GameEvents.h"
+#include "levels/GameManager.h"
+#include "platform/scene/Engine.h"
+#include "screens/UIManager.h"
+#include "state/GameConstants.h"
+
+namespace {
+void Medium() {
+    if (GameManager::Instance) GameManager::Instance->MediumHaptic();
+}
+std::string LevelPartText() {
+    return "Level_" + std::to_string(GameConstants::Instance().currentLevelNo) + "_Part_" +
+           std::to_string(GameConstants::currentLevelPart);
+}
+}  // namespace
+
+void UIManager::ShowGamePanel() {
+    auto& gc = GameConstants::Instance();
+    HideAll();
+    isZoneActive = false;
+    GameConstants::UiOpen = false;
+    SetClockRate(1);
+    CheckInternet();
+
+    if (GameConstants::isDailyLevel) {
+        std::string n = "Levels_" + std::to_string(gc.dailyCompletedLevels.size() + 1);
+        GameEvents::Event("Daily_Level", "Started", n);
+        GameEvents::Design("Daily_Level: Started: " + n);
+    } else {
+        GameEvents::Event("Level_Start", "Level_" + std::to_string(gc.currentLevelNo),
+                          "Part_" + std::to_string(GameConstants::currentLevelPart));
+        GameEvents::Progression(pf::ProgressionStatus::Start, LevelPartText());
+    }
+
+    pf::GameObject* badge = levelText ? levelText->gameObject().parent() : nullptr;
+    if (!GameConstants::isDailyLevel) {
+        SetText(levelText, "Level " + std::to_string(gc.currentLevelNo));
+        ShowElement(badge, true);
+        ShowElement(allPowers, true);
+    } else {
+        ShowElement(badge, false);
+        ShowElement(allPowers, false);
+    }
+
+    if (GameConstants::currentLevelPart != 0) {
+        ShowElement(levelPart, true);
+        Invoke("StartAnim", 2, [this] { StartAnim(); });
+    } else {
+        ShowElement(levelPart, false);
+        StartAnim();
+    }
+
+    ShowElement(gamePanel, true);
+
+    if (gc.currentLevelNo == 1 && GameConstants::currentLevelPart == 0) {
+        showTutorial = true;
+        ShowTutorial(true);
+    }
+    if (gc.CashAfterLevel != 0 && gc.currentLevelNo % gc.CashAfterLevel == 0 && gc.showCashReward &&
+        !GameConstants::isDailyLevel)
+        ShowRewardPanel();
+    if (gc.currentLevelNo == gc.showRateUsAt && gc.showRateUs) ShowRateUsPanel();
+}
+
+void UIManager::StartAnim() {
+    if (gamePlayAnimator) gamePlayAnimator->SetEnabled(true);
+}
+
+void UIManager::UpdateTimer(const std::string& timeString) {
+    SetText(timeText, timeString);
+}
+
+void UIManager::ActivateDanger() {
+    if (!gamePlayAnimator || isZoneActive) return;
+    gamePlayAnimator->SetBool("Danger", true);
+    isZoneActive = true;
+    engine().services().trace->Emit("danger", {{"on", true}});
+}
+
+void UIManager::DeactivateDanger() {
+    if (gamePlayAnimator) gamePlayAnimator->SetBool("Danger", false);
+    if (isZoneActive) engine().services().trace->Emit("danger", {{"on", false}});
+    isZoneActive = false;
+}
+
+void UIManager::UpdateCoins(int x) {
+    auto& gc = GameConstants::Instance();
+    gc.Coins += x;
+    SetText(cashText, std::to_string(gc.Coins));
+    Medium();
+}
+
+void UIManager::UpdateCoinsCurrency(int x) {
+    auto& gc = GameConstants::Instance();
+    gc.CoinsCurrency += x;
+    SetText(coinText, std::to_string(gc.CoinsCurrency));
+    Medium();
+}
+
+void UIManager::UnScrewNut() {
+    if (!GameConstants::LevelStarted) return;
+    Controller* ctl = Controller::Instance;
+    if (ctl && ctl->selectedScrew) ctl->selectedScrew->Disselect();
+    GameConstants::unScrew = true;
+    if (ctl) ctl->HighlightAllScrews();
+}
+
+void UIManager::UndoMove() {
+    if (GameConstants::LevelStarted && Controller::Instance) Controller::Instance->UndoMove();
+}
+
+void UIManager::UnlockHole() {
+    if (GameConstants::LevelStarted && Controller::Instance) Controller::Instance->UnlockHole();
+}
+
+void UIManager::AddExtraTime() {
+    if (GameManager::Instance) GameManager::Instance->AddMoreTime();
+}
+
+void UIManager::SetBoosterLook(pf::Button* btn, bool usable, const std::string& normal,
+                               const std::string& black) {
+    if (!btn) return;
+    btn->interactable = usable;
+    if (auto* img = btn->gameObject().GetComponent<pf::Image>()) img->sprite = usable ? normal : black;
+    if (auto* c = btn->gameObject().GetChild(0)) c->SetActive(usable);
+    if (auto* c = btn->gameObject().GetChild(1)) c->SetActive(!usable);
+}
+
+void UIManager::ActiveUndoBtn() {
+    SetBoosterLook(undoBtn, true, undoNormal, undoBlack);
+}
+void UIManager::DeActiveUndoBtn() {
+    SetBoosterLook(undoBtn, false, undoNormal, undoBlack);
+}
+void UIManager::ActiveUnScrewBtn() {
+    SetBoosterLook(unscrewBtn, true, unscrewNormal, unscrewBlack);
+}
+void UIManager::DeActiveUnscrewBtn() {
+    SetBoosterLook(unscrewBtn, false, unscrewNormal, unscrewBlack);
+}
+
+void UIManager::ShowTutorial(bool onScrew) {
+    auto& gc = GameConstants::Instance();
+    if (gc.currentLevelNo <= 1 && GameConstants::currentLevelPart == 0 && showTutorial &&
+        !GameConstants::isDailyLevel && !GameConstants::isCageLevel) {
+        if (tutorialScrewPos) screwPos = tutorialScrewPos->position();
+        if (tutorialHolePos) holePos = tutorialHolePos->position();
+        if (tutorialHand) tutorialHand->SetPosition(onScrew ? screwPos : holePos);
+        if (gc.currentLevelNo == 1) {
+            ShowElement(tutorialHand, true);
+            return;
+        }
+    }
+    HideTutorial();
+}
+
+void UIManager::HideTutorial() {
+    ShowElement(tutorialHand, false);
+    showTutorial = false;
+}
+
+void UIManager::ShowHardPanel() {
+    Medium();
+    ShowElement(hardLevelPanel, true);
+    GameConstants::UiOpen = true;
+    Invoke("HideHardPanel", 2, [this] { HideHardPanel(); });
+}
+
+void UIManager::HideHardPanel() {
+    ShowElement(hardLevelPanel, false);
+    GameConstants::UiOpen = false;
+}
+
+void UIManager::ShowWaitPanel() {
+    ShowElement(waitAdPanel, true);
+    MaxAdsManager::Instance().ShowMrec();
+    std::string level = "Level_" + std::to_string(GameConstants::Instance().currentLevelNo);
+    GameEvents::Event("Wait_Panel", "Shown", level);
+    GameEvents::Design("Wait_Panel: Shown: " + level);
+    SetClockRate(0);
+    GameConstants::UiOpen = true;
+}
+
+void UIManager::HideWaitPanel() {
+    MaxAdsManager::Instance().HideMrec();
+    ShowElement(waitAdPanel, false);
+    SetClockRate(1);
+    GameConstants::UiOpen = false;
+    GameConstants::LastMoveTime = 0;
+}

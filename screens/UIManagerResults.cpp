@@ -1,0 +1,241 @@
+// UIManager: the outcome panels (part won, won, failed) and the ways out of them, the level reward
+// offer and its flying payout, the special (cage) level offer, the reward item offer and the rating
+// prompt.
+#include "ads/MaxAdsManager.h"
+#include "levels/GameEvents.h"
+#include "levels/GameManager.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+#include "screens/SoundsManager.h"
+#include "screens/UIManager.h"
+#include "state/Challenge.h"
+#include "state/GameConstants.h"
+
+namespace {
+std::string LevelNo() {
+    return "Level_" + std::to_string(GameConstants::Instance().currentLevelNo);
+}
+std::string PartNo() {
+    return "Part_" + std::to_string(GameConstants::currentLevelPart);
+}
+
+void Rigid() {
+    if (GameManager::Instance) GameManager::Instance->RigidHaptic();
+}
+
+void FlyTo(pf::GameObject* obj, pf::GameObject* target, std::function<void()> landed) {
+    if (!obj) {
+        if (landed) landed();
+        return;
+    }
+    obj->SetPosition({0, 0, 0});
+    pf::Vec3 to = target ? target->position() : pf::Vec3{0, 0, 0};
+    // Real time: the clock is stopped while the reward panel is open.
+    pf::TweenDef def = pf::TweenDef::MoveTo(to, 0.5f, true);
+    def.onComplete = std::move(landed);
+    obj->engine().tweens().Add(*obj, std::move(def));
+}
+}  // namespace
+
+void UIManager::ShowPartCompletePanel() {
+    GameEvents::Event("Level_Complete", LevelNo(), PartNo());
+    GameEvents::Progression(pf::ProgressionStatus::Complete, LevelNo() + "_" + PartNo());
+    HideTutorial();
+    ShowElement(partCompletePanel, true);
+    GameConstants::currentLevelPart += 1;
+    Invoke("StartLevel", 3, [this] { StartLevel(); });
+}
+
+void UIManager::HidePartCompletePanel() {
+    ShowElement(partCompletePanel, false);
+}
+
+void UIManager::ShowCompletePanel() {
+    ShowElement(partCompletePanel, true);
+    if (GameManager::Instance) SetText(playTime, GameManager::Instance->GetCompletionTime());
+    Invoke("ShowWinPanel", 1, [this] { ShowWinPanel(); });
+    GameConstants::Instance().showCashReward = true;
+}
+
+void UIManager::ShowWinPanel() {
+    auto& gc = GameConstants::Instance();
+    if (GameConstants::isDailyLevel) {
+        std::string n = "Levels_" + std::to_string(gc.dailyCompletedLevels.size() + 1);
+        GameEvents::Event("Daily_Level", "Completed", n);
+        GameEvents::Design("Daily_Level: Completed: " + n);
+        if (currentChallenge) {
+            currentChallenge->completed = true;
+            gc.dailyCompletedLevels.push_back(*currentChallenge);
+        } else {
+            pf::Log::Warning("Daily level won with no calendar day chosen; nothing recorded");
+        }
+    } else {
+        GameEvents::Event("Level_Complete", LevelNo(), PartNo());
+        GameEvents::Progression(pf::ProgressionStatus::Complete, LevelNo() + "_" + PartNo());
+    }
+    ShowElement(completePanel, true);
+}
+
+void UIManager::ShowFailPanel() {
+    GameEvents::Event("Level_Fail", LevelNo(), PartNo());
+    GameEvents::Progression(pf::ProgressionStatus::Fail, LevelNo() + "_" + PartNo());
+    ShowElement(failPanel, true);
+}
+
+void UIManager::HideFailPanel() {
+    ShowElement(failPanel, false);
+}
+
+void UIManager::NextLevel() {
+    if (!GameManager::Instance) return;
+    if (GameConstants::isDailyLevel)
+        GameManager::Instance->RestartLevel();
+    else
+        GameManager::Instance->NextLevel();
+}
+
+void UIManager::RestartLevel() {
+    SetClockRate(1);
+    if (GameManager::Instance) GameManager::Instance->RestartLevel();
+}
+
+void UIManager::ReTryLevel() {
+    SetClockRate(1);
+    GameConstants::retry = true;
+    if (GameManager::Instance) GameManager::Instance->RestartLevel();
+}
+
+void UIManager::ReTryLevelPart() {
+    SetClockRate(1);
+    GameConstants::retry = true;
+    if (GameManager::Instance) GameManager::Instance->ReTryLevelPart();
+}
+
+void UIManager::ShowRewardPanel() {
+    SoundsManager::Instance().PlayOneShot(SoundsManager::Instance().clickClip);
+    ShowElement(rewardPanel, true);
+    GameConstants::Instance().showCashReward = false;
+    GameConstants::UiOpen = true;
+    SetClockRate(0);
+}
+
+void UIManager::HideRewardPanel() {
+    ShowElement(rewardPanel, false);
+    GameConstants::UiOpen = false;
+    SetClockRate(1);
+}
+
+void UIManager::CollectReward() {
+    ShowElement(rewardPanel, false);
+    ShowElement(cashObj, true);
+    FlyTo(cashObj, endCashPoint, [this] {
+        ShowElement(cashObj, false);
+        HideRewardPanel();
+    });
+    UpdateCoins(1);
+    SoundsManager::Instance().PlayOneShot(SoundsManager::Instance().rewardCollect);
+    GameEvents::Event("Cash", "Claimed", LevelNo());
+    GameEvents::Design("Cash: Claimed: " + LevelNo());
+}
+
+void UIManager::ChallengeReward(int val) {
+    ShowElement(cashObj, true);
+    FlyTo(cashObj, endCashPoint, [this] { ShowElement(cashObj, false); });
+    UpdateCoins(val);
+    const auto& claimed = GameConstants::Instance().rewardsClaimed;
+    if (claimed.empty()) return;  // no tier recorded: nothing to report
+    std::string tier = "Reward_" + std::to_string(claimed.back());
+    GameEvents::Event("Challenge", "Completed", tier);
+    GameEvents::Design("Challenge: Conplete: " + tier);
+}
+
+void UIManager::ShowSpecialPanel() {
+    ShowElement(specialPanel, true);
+    SetClockRate(0);
+}
+
+void UIManager::StartSpecial() {
+    if (!specialAction)
+        // Reaches the screen through Instance: the ad may pay out after this screen was reloaded.
+        specialAction = [] {
+            if (!GameManager::Instance) return;
+            GameManager::Instance->SpecialLevel();
+            GameEvents::Event("Special_Level", "Claimed", LevelNo());
+            GameEvents::Design("Special_Level: Claimed: " + LevelNo());
+        };
+    MaxAdsManager::Instance().ShowRewardedAd(specialAction);
+}
+
+void UIManager::HideSpecialPanel() {
+    ShowElement(specialPanel, false);
+    SetClockRate(1);
+    GameConstants::isCageLevel = false;
+    GameConstants::next = true;
+    if (GameManager::Instance) GameManager::Instance->RefreshScene();
+}
+
+void UIManager::ShowUnlockItemPanel(int _index) {
+    if (!GameConstants::LevelStarted) return;
+    SetClockRate(0);
+    GameConstants::UiOpen = true;
+    GameConstants::rewardItemIndex = _index;
+    Rigid();
+    SetText(itemPriceText, "x" + std::to_string(GameConstants::rewardPrice));
+    ShowElement(unlockItemPanel, true);
+    MaxAdsManager::Instance().ShowMrec();
+}
+
+void UIManager::HideunlockItemPanel() {
+    SetClockRate(1);
+    GameConstants::UiOpen = false;
+    MaxAdsManager::Instance().HideMrec();
+    ShowElement(unlockItemPanel, false);
+}
+
+void UIManager::UseRewardItem() {
+    switch (GameConstants::rewardItemIndex) {
+        case 0:
+            UnlockHole();
+            break;
+        case 1:
+            UnScrewNut();
+            break;
+        case 2:
+            UndoMove();
+            break;
+        case 3:
+            ReTryLevelPart();
+            break;
+        default:
+            break;
+    }
+    HideunlockItemPanel();
+}
+
+void UIManager::ShowRateUsPanel() {
+    ShowElement(rateUsPanel, true);
+    SetClockRate(0);
+}
+
+void UIManager::HideRateUspanel() {
+    ShowElement(rateUsPanel, false);
+    GameConstants::Instance().showRateUs = false;
+    SetClockRate(1);
+}
+
+void UIManager::RateNow(int rateVal) {
+    SetClockRate(1);
+    if (rateVal > 3) RequestAppReview();
+    GameEvents::Event("App_Store_Rating", "Rating", static_cast<long long>(rateVal));
+    GameEvents::Design("App_Store_Rating: Rating: " + std::to_string(rateVal));
+    GameConstants::Instance().showRateUs = false;
+    Invoke("HideRateUspanel", 1, [this] { HideRateUspanel(); });
+}
+
+void UIManager::RequestAppReview() {
+    // Coming back from the store's review sheet must not show an app-open ad.
+    GameConstants::canShowAppOpenAd = false;
+    engine().services().trace->Emit("review_requested");
+}
+
+void UIManager::UpdateDailyChallenge(int) {}
