@@ -1,11 +1,13 @@
 #include "app/GameSetup.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "levels/LevelCatalog.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
-#include "screens/GamePlayScreen.h"
+#include "platform/storage/FilePreferences.h"
+#include "startup/Screens.h"
 
 bool SetUpGame(pf::Engine& engine, const Options& options) {
     try {
@@ -14,8 +16,39 @@ bool SetUpGame(pf::Engine& engine, const Options& options) {
         pf::Log::Error(std::string("Level content refused: ") + e.what());
         return false;
     }
-    engine.RegisterScreen(2, "GamePlay", [](pf::Engine& e) { BuildGamePlayScreen(e); });
+    RegisterGameScreens(engine);
     return true;
 }
 
-void StartFirstScreen(pf::Engine& engine, const Options&) { engine.LoadScreenNow(2); }
+bool StartFirstScreen(pf::Engine& engine, const Options& options) {
+    int index = options.startScreen.empty() ? kBootScreen : ScreenIndex(options.startScreen);
+    if (index < 0) {
+        pf::Log::Error("No screen named \"" + options.startScreen + "\" (Boot, Loading, GamePlay)");
+        return false;
+    }
+    engine.LoadScreenNow(index);
+    return true;
+}
+
+std::string DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return (std::filesystem::path(xdg) / "plankfall").string();
+    const char* home = std::getenv("HOME");
+    if (home && *home) return (std::filesystem::path(home) / ".local" / "share" / "plankfall").string();
+    return "";
+}
+
+std::string DataDirFor(const Options& options) {
+    return options.dataDir ? *options.dataDir : DefaultDataDir();
+}
+
+void InstallPreferences(pf::Engine& engine, const std::string& dir) {
+    pf::Services& services = engine.services();
+    services.SetDataDir(dir);
+    if (dir.empty()) {
+        pf::Log::Error("No data folder (give --data-dir): progress is kept in memory and lost at exit");
+        return;
+    }
+    services.ownPrefs = std::make_unique<pf::FilePreferences>(dir);
+    services.prefs = services.ownPrefs.get();
+}

@@ -10,5 +10,17 @@ class Engine;
 
 // Loads the level catalog and registers the screens; returns false (after a log line) on bad content.
 bool SetUpGame(pf::Engine& engine, const Options& options);
-// Loads the first screen (the boot screen, or the one named by --start).
-void StartFirstScreen(pf::Engine& engine, const Options& options);
+// Loads the first screen: the boot screen, or the one named by --start. False (after a log line) when
+// no screen has that name.
+bool StartFirstScreen(pf::Engine& engine, const Options& options);
+
+// The folder for the preference store when --data-dir is not given and the platform names none (the
+// window build passes SDL's preference path instead): $XDG_DATA_HOME/plankfall, else
+// $HOME/.local/share/plankfall; "" when neither variable is set.
+std::string DefaultDataDir();
+// --data-dir when given, else DefaultDataDir().
+std::string DataDirFor(const Options& options);
+// Opens the preference store in `dir` and makes it the engine's services().prefs (owned by the engine),
+// before any screen runs; the stand-ins' event log goes to the same folder. With an empty dir the values
+// stay in memory, and the log says that nothing will be kept.
+void InstallPreferences(pf::Engine& engine, const std::string& dir);

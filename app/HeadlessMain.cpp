@@ -4,13 +4,21 @@
 #include <iostream>
 
 #include "app/GameSetup.h"
+#include "app/HeadlessMachine.h"
+#include "app/StandIns.h"
 #include "levels/GameManager.h"
 #include "levels/StateDump.h"
 #include "platform/core/Log.h"
 #include "platform/headless/ScriptDriver.h"
 #include "platform/scene/Engine.h"
+#include "startup/RunReset.h"
+#include "startup/Screens.h"
 
-int RunHeadless(const Options& options) {
+namespace {
+
+// One run of the program, from launch to the end of the script, a quit or a restart request.
+int RunProgram(const Options& options, HeadlessMachine& machine, std::istream& script,
+               const std::string& scriptName, int& line) {
     pf::Engine engine({options.seed});
     auto& services = engine.services();
     services.trace->SetWriter([](const std::string& line) { std::cout << line << "\n"; });
@@ -21,15 +29,21 @@ int RunHeadless(const Options& options) {
                                                                                 : "info"},
                                      {"text", text}});
     });
+    InstallPreferences(engine, DataDirFor(options));
+    if (!ApplyStandIns(engine, options)) return 2;
+    machine.ApplyTo(engine);
     if (!SetUpGame(engine, options)) return 1;
-    StartFirstScreen(engine, options);
+    if (!StartFirstScreen(engine, options)) return 2;
+    // The first screen is started before the script's first line, so its menu is there to click.
+    engine.RunPendingStarts();
 
     pf::ScriptDriver driver(engine);
     driver.Register("load", "load FILE", [&](const pf::ScriptDriver::Args& a) {
         pf::ScriptDriver::Count(a, 1, "load FILE");
-        if (!GameManager::Instance) throw pf::ScriptError("load FILE: the gameplay screen is not running");
         try {
             LevelLayout layout = LoadLevelFile(a[0]);
+            // Before the boot and loading screens have led there, the gameplay screen is loaded at once.
+            if (!GameManager::Instance) engine.LoadScreenNow(kGamePlayScreen);
             // The screen start runs before the first frame and resets the level flags: let it run first.
             driver.Frames(1);
             GameManager::Instance->PlayLayout(layout);
@@ -43,18 +57,35 @@ int RunHeadless(const Options& options) {
         std::cout << DumpState(engine).dump() << "\n";
     });
 
-    int status;
-    if (options.script == "-") {
-        status = driver.Run(std::cin, "stdin");
-    } else {
-        std::ifstream in(options.script);
-        if (!in) {
-            std::cerr << "plankfall: cannot open script \"" << options.script << "\"\n";
-            return 2;
-        }
-        status = driver.Run(in, options.script);
-    }
+    machine.RegisterCommands(driver, engine);
+
+    machine.restartRequested = false;
+    int status = RunScriptLines(driver, machine, script, scriptName, line);
     std::cout.flush();
     pf::Log::SetSink(nullptr);
     return status;
+}
+
+}  // namespace
+
+int RunHeadless(const Options& options) {
+    std::ifstream file;
+    if (options.script != "-") {
+        file.open(options.script);
+        if (!file) {
+            std::cerr << "plankfall: cannot open script \"" << options.script << "\"\n";
+            return 2;
+        }
+    }
+    std::istream& script = options.script == "-" ? std::cin : file;
+    const std::string scriptName = options.script == "-" ? "stdin" : options.script;
+    HeadlessMachine machine;
+    int line = 0;
+    for (;;) {
+        int status = RunProgram(options, machine, script, scriptName, line);
+        if (status != 0 || !machine.restartRequested) return status;
+        // The next run starts as a new process would: the last one's engine is gone, and so is every
+        // static value it left behind.
+        ResetRunStatics();
+    }
 }

@@ -43,9 +43,32 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             auto v = value("a screen name");
             if (!v) return std::nullopt;
             o.startScreen = *v;
+        } else if (a == "--memory") {
+            auto v = value("a number of megabytes");
+            if (!v) return std::nullopt;
+            int mb = 0;
+            auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), mb);
+            if (ec != std::errc() || p != v->data() + v->size() || mb < 1 || mb > (1 << 24)) {
+                std::cerr << "plankfall: --memory needs megabytes from 1 to 16777216, got \"" << *v << "\"\n";
+                return std::nullopt;
+            }
+            o.memoryMB = mb;
+        } else if (a == "--network") {
+            auto v = value("on or off");
+            if (!v) return std::nullopt;
+            if (*v != "on" && *v != "off") {
+                std::cerr << "plankfall: --network needs on or off, got \"" << *v << "\"\n";
+                return std::nullopt;
+            }
+            o.network = *v == "on";
+        } else if (a == "--stand-ins") {
+            auto v = value("a JSON file");
+            if (!v) return std::nullopt;
+            o.standInsFile = *v;
         } else if (a == "--help" || a == "-h") {
             std::cout << "usage: plankfall [--headless [SCRIPT|-]] [--data-dir DIR] [--assets DIR] [--seed N]"
-                         " [--start GamePlay]\n";
+                         " [--start Boot|Loading|GamePlay]\n"
+                         "                 [--memory MB] [--network on|off] [--stand-ins FILE]\n";
             std::exit(0);
         } else {
             std::cerr << "plankfall: unknown option \"" << a << "\" (try --help)\n";

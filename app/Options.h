@@ -11,6 +11,10 @@ struct Options {
     std::string assetsDir;
     uint64_t seed = 1;
     std::string startScreen;         // "" for the boot screen
+    // The stand-in device: total memory in megabytes and network reachability (unset: the machine's).
+    std::optional<int> memoryMB;
+    std::optional<bool> network;
+    std::optional<std::string> standInsFile;  // JSON settings of the service stand-ins
 };
 
 // Parses argv; returns nullopt (after a message on standard error) for bad options.

@@ -7,7 +7,7 @@
 
 template <class T>
 class GenericSingletonClass : public pf::Component {
-public:
+  public:
     static T& Instance() {
         if (instance && !instance->gameObject().destroyed()) return *instance;
         instance = nullptr;
@@ -21,6 +21,8 @@ public:
         return obj.AddComponent<T>();  // its creation step registers it
     }
     static bool Exists() { return instance && !instance->gameObject().destroyed(); }
+    // Forgets the registered instance without touching it (program restart, after its engine is gone).
+    static void ForgetInstance() { instance = nullptr; }
 
     void Awake() final {
         engine().services().device->SetScreenNeverSleeps(true);
@@ -39,12 +41,12 @@ public:
     }
     bool duplicate() const { return duplicate_; }
 
-protected:
+  protected:
     // The creation moment of the one registered instance.
     virtual void AwakeSingleton() {}
     virtual void DestroySingleton() {}
     static inline T* instance = nullptr;
 
-private:
+  private:
     bool duplicate_ = false;
 };

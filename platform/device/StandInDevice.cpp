@@ -25,6 +25,26 @@ bool StandInDevice::networkReachable() const {
     return MachineHasNetwork();
 }
 
+void StandInDevice::Configure(const nlohmann::json& config) {
+    if (!config.is_object()) return;
+    if (auto it = config.find("memoryMB"); it != config.end()) {
+        if (it->is_number_integer() && *it > 0 && *it <= (1 << 24))
+            memoryMB = it->get<int>();
+        else
+            Log::Error("Device stand-in: memoryMB must be a whole number of megabytes from 1 to 16777216");
+    }
+    if (auto it = config.find("network"); it != config.end()) {
+        if (it->is_boolean())
+            networkOverride = it->get<bool>() ? 1 : 0;
+        else if (*it == "machine")
+            networkOverride = -1;
+        else
+            Log::Error("Device stand-in: network must be true, false or \"machine\"");
+    }
+    if (auto it = config.find("version"); it != config.end() && it->is_string())
+        version = it->get<std::string>();
+}
+
 void StandInDevice::SetQualityLevel(int level) {
     quality_ = level;
     trace_->Emit("quality_level", {{"level", level}});

@@ -1,6 +1,8 @@
 // Device stand-in: values come from configuration (memory, network, version) and settings are kept and
 // reported to the trace. The headless driver and the window build both start from it.
 #pragma once
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Trace.h"
 #include "platform/device/Device.h"
 
@@ -13,6 +15,9 @@ public:
     // Unset: ask the machine (an interface other than loopback is up). Set: the override.
     int networkOverride = -1;
     std::string version = "1.0.0";
+    // {"memoryMB": 3072, "network": true | false | "machine", "version": "1.2.0"}; members that are
+    // missing or of the wrong kind keep their values (a log line names a refused one).
+    void Configure(const nlohmann::json& config);
 
     int systemMemoryMB() const override { return memoryMB; }
     bool networkReachable() const override;

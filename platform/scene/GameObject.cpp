@@ -31,14 +31,16 @@ void GameObject::SetActive(bool on) {
 }
 
 void GameObject::PropagateActivation(bool nowActive) {
-    if (!active_) return;  // an inactive child stays inactive whatever its parent does
     // Index loops: a moment may add components or children.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (nowActive) engine_->ActivateComponent(*c);
         else engine_->DeactivateComponent(*c);
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActivation(nowActive);
+    // An inactive child stays inactive whatever its parent does (this object's own flag has just changed,
+    // so it is tested on the children only).
+    for (size_t i = 0; i < children_.size(); ++i)
+        if (children_[i]->active_) children_[i]->PropagateActivation(nowActive);
 }
 
 float GameObject::worldRotationZ() const {

@@ -5,7 +5,9 @@
 #include "platform/audio/RecordingAudio.h"
 #include "platform/device/StandInDevice.h"
 #include "platform/haptics/StandInHaptics.h"
+#include "platform/services/StandInAdNetworkSdk.h"
 #include "platform/services/StandInAnalytics.h"
+#include "platform/services/StandInResourceCache.h"
 #include "platform/storage/MemoryPreferences.h"
 
 namespace pf {
@@ -17,7 +19,9 @@ Services::Services()
       ownPrefs(std::make_unique<MemoryPreferences>()),
       ownDevice(std::make_unique<StandInDevice>(trace)),
       ownEventAnalytics(std::make_unique<StandInEventAnalytics>(trace, eventLog)),
-      ownDesignAnalytics(std::make_unique<StandInDesignAnalytics>(trace, eventLog)) {
+      ownDesignAnalytics(std::make_unique<StandInDesignAnalytics>(trace, eventLog)),
+      ownAdNetwork(std::make_unique<StandInAdNetworkSdk>(trace)),
+      ownResources(std::make_unique<StandInResourceCache>(trace)) {
     trace = ownTrace.get();
     audio = ownAudio.get();
     haptics = ownHaptics.get();
@@ -25,6 +29,8 @@ Services::Services()
     device = ownDevice.get();
     eventAnalytics = ownEventAnalytics.get();
     designAnalytics = ownDesignAnalytics.get();
+    adNetwork = ownAdNetwork.get();
+    resources = ownResources.get();
 }
 
 Services::~Services() = default;

@@ -9,8 +9,10 @@
 #include "platform/device/Device.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/lifecycle/Lifecycle.h"
+#include "platform/services/AdNetworkSdk.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/EventLog.h"
+#include "platform/services/ResourceCache.h"
 #include "platform/storage/Preferences.h"
 
 namespace pf {
@@ -25,6 +27,8 @@ struct Services {
     IDevice* device = nullptr;
     IEventAnalytics* eventAnalytics = nullptr;
     IDesignAnalytics* designAnalytics = nullptr;
+    IAdNetworkSdk* adNetwork = nullptr;
+    IResourceCache* resources = nullptr;  // loaded textures and sounds
     Lifecycle lifecycle;
     // What the stand-ins were asked to do (analytics reports...), one JSON line each.
     EventLog eventLog;
@@ -41,6 +45,8 @@ struct Services {
     std::unique_ptr<IDevice> ownDevice;
     std::unique_ptr<IEventAnalytics> ownEventAnalytics;
     std::unique_ptr<IDesignAnalytics> ownDesignAnalytics;
+    std::unique_ptr<IAdNetworkSdk> ownAdNetwork;
+    std::unique_ptr<IResourceCache> ownResources;
 
   private:
     std::string dataDir_;

@@ -1,0 +1,56 @@
+#include "app/StandIns.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/JsonLimits.h"
+#include "platform/core/Log.h"
+#include "platform/device/StandInDevice.h"
+#include "platform/scene/Engine.h"
+#include "platform/services/StandInAdNetworkSdk.h"
+#include "platform/services/StandInAnalytics.h"
+
+namespace {
+
+constexpr pf::JsonLimits kLimits{1 << 20, 8};
+
+bool ApplyFile(pf::Services& services, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        pf::Log::Error("Stand-in settings: cannot read " + path);
+        return false;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto config = pf::ParseJsonGuarded(text, error, kLimits);
+    if (!config || !config->is_object()) {
+        pf::Log::Error("Stand-in settings: " + path + " is not a JSON object" +
+                       (error.empty() ? "" : ": " + error));
+        return false;
+    }
+    for (auto& [key, value] : config->items()) {
+        if (key == "device") {
+            if (auto* d = dynamic_cast<pf::StandInDevice*>(services.device)) d->Configure(value);
+        } else if (key == "designAnalytics") {
+            if (auto* a = dynamic_cast<pf::StandInDesignAnalytics*>(services.designAnalytics))
+                a->Configure(value);
+        } else if (key == "adNetwork") {
+            if (auto* n = dynamic_cast<pf::StandInAdNetworkSdk*>(services.adNetwork)) n->Configure(value);
+        } else {
+            pf::Log::Warning("Stand-in settings: \"" + key + "\" names no stand-in; ignored");
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ApplyStandIns(pf::Engine& engine, const Options& options) {
+    pf::Services& services = engine.services();
+    if (options.standInsFile && !ApplyFile(services, *options.standInsFile)) return false;
+    if (auto* d = dynamic_cast<pf::StandInDevice*>(services.device)) {
+        if (options.memoryMB) d->memoryMB = *options.memoryMB;
+        if (options.network) d->networkOverride = *options.network ? 1 : 0;
+    }
+    return true;
+}

@@ -1,0 +1,13 @@
+// Settings of the service stand-ins for a run: the JSON file of --stand-ins, then --memory and --network.
+//   {"device": {"memoryMB": 3072, "network": false, "version": "1.2.0"},
+//    "designAnalytics": {"remoteReady": true, "remote": {"InternetCheck": "1"}},
+//    "adNetwork": {"initCompletes": false}}
+#pragma once
+#include "app/Options.h"
+
+namespace pf {
+class Engine;
+}
+
+// False (after a log line) when the file cannot be read or is not such an object.
+bool ApplyStandIns(pf::Engine& engine, const Options& options);
