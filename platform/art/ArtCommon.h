@@ -30,9 +30,9 @@ struct Grid {
 inline float SymbolDistance(DailySymbol s, float cx, float cy, float r, float x, float y) {
     switch (s) {
         case DailySymbol::Circle:
-            return Circle(cx, cy, r * 0.78f)(x, y);
+            return Outline(Circle(cx, cy, r * 0.66f), r * 0.2f)(x, y);
         case DailySymbol::Square:
-            return RoundRect(cx, cy, r * 0.7f, r * 0.7f, r * 0.14f)(x, y);
+            return RoundRect(cx, cy, r * 0.66f, r * 0.66f, r * 0.08f)(x, y);
         case DailySymbol::Triangle:
             return Grow(Polygon(RegularPoints(cx, cy + r * 0.14f, r * 0.86f, 3)), -r * 0.02f)(x, y) -
                    r * 0.1f;

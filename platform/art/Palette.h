@@ -5,6 +5,7 @@
 
 namespace pf::art {
 
+// Circle is drawn as a ring, so it stays unlike the square even at a screw's size.
 enum class DailySymbol { Cross, Circle, Triangle, Square, Diamond, Star };
 
 struct DailyLook {
@@ -16,7 +17,7 @@ struct DailyLook {
 inline DailyLook DailyElement(int element) {
     switch (element) {
         case 1:
-            return {Hex(0x2F8CF0), DailySymbol::Circle, "blue circle"};
+            return {Hex(0x2F8CF0), DailySymbol::Circle, "blue ring"};
         case 2:
             return {Hex(0x3DBB3F), DailySymbol::Triangle, "green triangle"};
         case 3:

@@ -42,8 +42,22 @@ class Mixdown {
         }
         l_.resize(frames);
         r_.resize(frames);
+        looped_ = true;
     }
-    Pcm ToPcm(float gain) const {
+    // Effects fade in over a millisecond and out over the last ten, so no clip starts or stops with a click.
+    void Fade() {
+        const size_t in = kRate / 1000, out = kRate / 100;
+        for (size_t i = 0; i < std::min(in, l_.size()); ++i) {
+            float k = static_cast<float>(i) / in;
+            l_[i] *= k, r_[i] *= k;
+        }
+        for (size_t i = 0; i < std::min(out, l_.size()); ++i) {
+            float k = static_cast<float>(i) / out;
+            l_[l_.size() - 1 - i] *= k, r_[r_.size() - 1 - i] *= k;
+        }
+    }
+    Pcm ToPcm(float gain) {
+        if (!looped_) Fade();
         Pcm p;
         p.sampleRate = kRate;
         p.channels = 2;
@@ -58,6 +72,7 @@ class Mixdown {
 
   private:
     std::vector<float> l_, r_;
+    bool looped_ = false;
 };
 
 float Env(float t, float attack, float decay) {
@@ -183,7 +198,7 @@ Pcm PartWin() {
 }
 
 Pcm Fail() {
-    Mixdown m(1.5f);
+    Mixdown m(1.6f);
     const int notes[] = {67, 66, 65, 64};
     for (int i = 0; i < 4; ++i) {
         float start = i * 0.26f, dur = i == 3 ? 0.75f : 0.26f;

@@ -41,7 +41,7 @@
 //   fx/confetti, fx/star         particle kinds, tinted)
 //
 // Daily colour elements (index into the hole_daily / screw_daily / screw_inner_daily tables):
-//   0 grey cross (unused by the colour rule), 1 blue circle, 2 green triangle, 3 red square,
+//   0 grey cross (unused by the colour rule), 1 blue ring, 2 green triangle, 3 red square,
 //   4 brown diamond, 5 purple star (White and Purple both use 5).
 // Anything else is unknown: the renderer draws a magenta placeholder and logs the name once.
 #pragma once

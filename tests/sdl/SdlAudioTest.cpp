@@ -1,0 +1,85 @@
+// Audio through SDL_mixer on the dummy device, and without any device: every clip is traced either way,
+// clips play on the mixer when there is one, and the silent case is logged once.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/art/SoundSynth.h"
+#include "platform/sdl/SdlAudio.h"
+#include "tests/sdl/SdlTestSupport.h"
+
+using namespace pf;
+
+namespace {
+
+struct Traced {
+    Trace trace;
+    Trace* ptr = &trace;
+    Traced() { trace.SetRecording(true); }
+    std::vector<std::string> Events(const std::string& ev) const {
+        std::vector<std::string> out;
+        for (auto& j : trace.Recorded())
+            if (j["ev"] == ev)
+                out.push_back(j.contains("clip") ? j["clip"].get<std::string>()
+                                                 : (j["playing"].get<bool>() ? "on" : "off"));
+        return out;
+    }
+};
+
+// Runs `body` with SDL_AUDIODRIVER set to `driver`, restoring the old value after.
+template <class Body>
+void WithAudioDriver(const char* driver, Body body) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    body();
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+
+TEST(SdlAudio, PlaysAndTracesEveryClipWithADeviceOrWithout) {
+    struct Case {
+        const char* driver;
+        bool open;
+    };
+    for (Case c : {Case{"dummy", true}, Case{"no_such_audio_driver", false}}) {
+        SCOPED_TRACE(c.driver);
+        WithAudioDriver(c.driver, [&] {
+            sdltest::LogCapture log;
+            Traced t;
+            {
+                SdlAudio audio(t.ptr);
+                EXPECT_EQ(audio.deviceOpen(), c.open);
+                EXPECT_EQ(log.Count("silently"), c.open ? 0 : 1);
+                for (const std::string& clip : art::EffectClipNames()) audio.PlayOneShot(clip);
+                EXPECT_EQ(audio.played(), c.open ? 9 : 0) << "32 channels take nine overlapping clips";
+                EXPECT_FALSE(audio.musicPlaying());
+                audio.PlayMusic("music", true);
+                EXPECT_TRUE(audio.musicPlaying());
+                audio.PlayMusic("music", true);  // restarts from the top
+                audio.StopMusic();
+                audio.StopMusic();
+                EXPECT_FALSE(audio.musicPlaying());
+            }
+            EXPECT_EQ(t.Events("sound"), art::EffectClipNames());
+            EXPECT_EQ(t.Events("music"), (std::vector<std::string>{"music", "music", "off"}));
+        });
+    }
+}
+
+TEST(SdlAudio, UnknownClipsAreTracedAndLoggedOnce) {
+    WithAudioDriver("dummy", [] {
+        sdltest::LogCapture log;
+        Traced t;
+        SdlAudio audio(t.ptr);
+        audio.PlayOneShot("boomClip");
+        audio.PlayOneShot("boomClip");
+        EXPECT_EQ(audio.played(), 0);
+        EXPECT_EQ(log.Count("boomClip"), 1);
+        EXPECT_EQ(t.Events("sound").size(), 2u);
+    });
+}

@@ -1,0 +1,190 @@
+// The renderer, through the offscreen target: tints, fills, rotation, lean, nine-slice bars, text fitting,
+// particles, the placeholder for unknown names and the texture caches.
+#include <gtest/gtest.h>
+
+#include "platform/render/DrawList.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "tests/sdl/SdlTestSupport.h"
+
+using namespace pf;
+using sdltest::Rgb;
+
+namespace {
+
+const Color kClear{0.1f, 0.1f, 0.1f, 1};
+
+DrawItem Sprite(const std::string& name, Vec2 at, Vec2 size, Color color = {}) {
+    DrawItem d;
+    d.sprite = name;
+    d.center = at;
+    d.size = size;
+    d.color = color;
+    return d;
+}
+
+class Renderer : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        sdltest::UseDummyDrivers();
+        offscreen = new OffscreenRenderer();
+    }
+    static void TearDownTestSuite() {
+        delete offscreen;
+        offscreen = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(offscreen->ok()) << offscreen->error(); }
+
+    art::Image Draw(std::vector<DrawItem> items) {
+        DrawList list;
+        list.clear = kClear;
+        list.items = std::move(items);
+        EXPECT_TRUE(offscreen->Draw(list));
+        art::Image img;
+        EXPECT_TRUE(offscreen->ReadPixels(img));
+        return img;
+    }
+    Rgb At(const art::Image& img, Vec2 world) {
+        Vec2 p = Camera{}.WorldToScreen({world.x, world.y, 0});
+        return sdltest::At(img, static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    static bool IsClear(Rgb c) {
+        return std::fabs(c.r - 0.1f) < 0.02f && std::fabs(c.g - 0.1f) < 0.02f &&
+               std::fabs(c.b - 0.1f) < 0.02f;
+    }
+
+    static OffscreenRenderer* offscreen;
+};
+OffscreenRenderer* Renderer::offscreen = nullptr;
+
+}  // namespace
+
+TEST_F(Renderer, TintFillAndRotationShapeAPlainRectangle) {
+    struct Case {
+        const char* what;
+        float rotation, fill;
+        Vec2 inside, outside;
+    };
+    const Case cases[] = {
+        {"whole bar", 0, 1, {1.5f, 0}, {0, 1.0f}},
+        {"half filled from the left", 0, 0.5f, {-1.5f, 0}, {1.0f, 0}},
+        {"turned a quarter", 90, 1, {0, 1.5f}, {1.5f, 0}},
+        {"half filled and turned: fills from its own left, now the bottom", 90, 0.5f, {0, -1.5f}, {0, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawItem bar = Sprite("white", {0, 0}, {4, 0.6f}, {0, 0, 1, 1});
+        bar.rotation = c.rotation;
+        bar.fill = c.fill;
+        art::Image img = Draw({bar});
+        Rgb in = At(img, c.inside);
+        EXPECT_GT(in.b, 0.9f);
+        EXPECT_LT(in.r, 0.1f);
+        EXPECT_TRUE(IsClear(At(img, c.outside)));
+    }
+}
+
+TEST_F(Renderer, ALeaningSpriteIsForeshortenedAndCastsAShadow) {
+    DrawItem upright = Sprite("screw_daily/3", {0, 0}, {2, 2});
+    DrawItem leaning = upright;
+    leaning.tiltX = 60;
+    art::Image a = Draw({upright}), b = Draw({leaning});
+    // Half way up its radius the upright head shows its red cap; the leaning one is half as tall and
+    // ends below that point.
+    Rgb up = At(a, {0, 0.45f}), lean = At(b, {0, 0.45f});
+    EXPECT_GT(up.r, up.g + 0.2f);
+    EXPECT_TRUE(IsClear(lean) || lean.r < lean.g + 0.1f);
+    // Its shadow falls below it, darker than the clear colour.
+    Rgb shadow = At(b, {0.1f, -0.75f});
+    EXPECT_LT(sdltest::Luma(shadow), 0.09f);
+}
+
+TEST_F(Renderer, NineSliceBarsKeepTheirEndsAndFillFromTheLeft) {
+    DrawItem trough = Sprite("bar_bg", {0, 0}, {4, 0.5f});
+    DrawItem fill = Sprite("bar_fill", {0, 0}, {4, 0.5f});
+    fill.fill = 0.3f;
+    art::Image img = Draw({trough, fill});
+    Rgb filled = At(img, {-1.5f, 0}), empty = At(img, {0.5f, 0});
+    EXPECT_GT(filled.g, filled.r + 0.15f) << "green fill in the first third";
+    EXPECT_LT(empty.g, empty.r + 0.1f) << "no fill past it";
+    // The corner of the rectangle stays clear: the ends are rounded.
+    EXPECT_TRUE(IsClear(At(img, {-1.99f, 0.24f})));
+}
+
+TEST_F(Renderer, TextIsDrawnInItsColourAndShrunkToFitItsBox) {
+    DrawItem text;
+    text.kind = DrawKind::Text;
+    text.layer = DrawLayer::Ui;
+    text.text = "A rather long line of text";
+    text.fontPx = 60;
+    text.center = {0, 0};
+    text.size = {2, 1};  // 256 layout pixels wide: far less than the line needs at 60 px
+    text.color = {1, 1, 0, 1};
+    art::Image img = Draw({text});
+    Vec2 c = Camera{}.WorldToScreen({0, 0, 0});
+    int yellow = 0, outside = 0;
+    for (int y = static_cast<int>(c.y) - 64; y < c.y + 64; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            Rgb p = sdltest::At(img, x, y);
+            bool lit = p.r > 0.8f && p.g > 0.8f && p.b < 0.3f;
+            yellow += lit;
+            outside += lit && std::fabs(x - c.x) > 130;
+        }
+    EXPECT_GT(yellow, 300);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(Renderer, ParticlesAreDrawnWhileTheirBurstLives) {
+    DrawItem hit;
+    hit.kind = DrawKind::Particle;
+    hit.sprite = "hit";
+    hit.center = {0, 0};
+    hit.lifetime = 0.6f;
+    for (float age : {0.05f, 0.7f}) {
+        hit.age = age;
+        art::Image img = Draw({hit});
+        int lit = 0;
+        for (int y = 540; y < 740; ++y)
+            for (int x = 260; x < 460; ++x) lit += sdltest::Luma(sdltest::At(img, x, y)) > 0.5f;
+        if (age < 0.6f) {
+            EXPECT_GT(lit, 50);
+        } else {
+            EXPECT_EQ(lit, 0);
+        }
+    }
+}
+
+TEST_F(Renderer, UnknownSpritesShowThePlaceholderAndAreLoggedOnce) {
+    sdltest::LogCapture log;
+    DrawItem odd = Sprite("no_such_sprite", {0, 0}, {2, 2});
+    art::Image img = Draw({odd});
+    Draw({odd});
+    Rgb p = At(img, {0.4f, 0.4f}), q = At(img, {-0.4f, 0.4f});
+    EXPECT_TRUE((p.r > 0.9f && p.g < 0.1f && p.b > 0.9f) || (q.r > 0.9f && q.g < 0.1f && q.b > 0.9f));
+    EXPECT_EQ(log.Count("no_such_sprite"), 1);
+}
+
+TEST_F(Renderer, TexturesArePaintedOnceAndReleasedOnRequest) {
+    std::vector<DrawItem> items = {Sprite("screw/1", {0, 0}, {1, 1}), Sprite("board/1", {0, 0}, {5, 7}),
+                                   Sprite("plank/2.00,0.50/-0.60,0.00;0.60,0.00", {0, 1}, {2, 0.5f})};
+    DrawItem label;
+    label.kind = DrawKind::Text;
+    label.text = "cached";
+    label.fontPx = 30;
+    label.size = {3, 1};
+    items.push_back(label);
+    Draw(items);
+    RendererStats first = offscreen->renderer().stats();
+    Draw(items);
+    // A board drawn a touch larger reuses its painting.
+    items[1].size = {5.2f, 7.2f};
+    Draw(items);
+    RendererStats again = offscreen->renderer().stats();
+    EXPECT_EQ(again.spritesGenerated, first.spritesGenerated);
+    EXPECT_EQ(again.textTextures, first.textTextures);
+    EXPECT_GT(again.quads, 3);
+    offscreen->renderer().ReleaseCaches();
+    RendererStats released = offscreen->renderer().stats();
+    EXPECT_EQ(released.spriteTextures, 0);
+    EXPECT_EQ(released.textTextures, 0);
+}
