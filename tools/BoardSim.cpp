@@ -1,0 +1,143 @@
+#include "tools/BoardSim.h"
+
+#include <algorithm>
+
+#include "board/Controller.h"
+#include "board/Hole.h"
+#include "board/LevelData.h"
+#include "board/Screw.h"
+#include "levels/GameManager.h"
+#include "platform/headless/ScriptDriver.h"
+#include "platform/scene/Engine.h"
+#include "screens/GamePlayScreen.h"
+#include "state/GameConstants.h"
+
+namespace {
+// Hole markers within this distance of a hole line up with it (the game's own threshold).
+constexpr float kAligned = 0.05f;
+// The driver's engine seed when none is given.
+constexpr uint64_t kSeed = 1;
+}  // namespace
+
+const char* PartKindName(PartKind kind) {
+    switch (kind) {
+        case PartKind::Normal:
+            return "normal";
+        case PartKind::Cage:
+            return "cage";
+        case PartKind::Daily:
+            return "daily";
+    }
+    return "normal";
+}
+
+BoardSim::BoardSim(const LevelLayout& layout, PartKind kind) : layout_(layout) {
+    GameConstants::ResetRunFlags();
+    GameConstants::ResetInstance();
+    // The pieces read these while the layout is made (colour sprites) and played (colour rule, dog).
+    GameConstants::isDailyLevel = kind == PartKind::Daily;
+    GameConstants::isCageLevel = kind == PartKind::Cage;
+    engine_ = std::make_unique<pf::Engine>(pf::EngineConfig{kSeed});
+    engine_->RegisterScreen(2, "GamePlay", [](pf::Engine& e) { BuildGamePlayScreen(e); });
+    engine_->LoadScreenNow(2);
+    // The screen's start moments run first (no game time passes), then the part starts at once.
+    engine_->Frame(0);
+    if (!GameManager::Instance) throw LevelError(layout.name + ": the gameplay screen has no GameManager");
+    GameManager::Instance->PlayLayout(layout);
+    Frames(1);  // as the driver's `load`
+    LevelData* level = GameManager::Instance->currentLevelData;
+    if (!level) throw LevelError(layout.name + ": the part was not made");
+    planks_ = level->allPlanks;
+    for (pf::GameObject* h : level->allHoles) holes_.push_back(h->GetComponent<Hole>());
+    for (pf::GameObject* s : level->allScrews) screws_.push_back(s->GetComponent<Screw>());
+}
+
+BoardSim::~BoardSim() {
+    engine_.reset();
+    GameConstants::ResetRunFlags();
+}
+
+void BoardSim::Frames(int count) {
+    for (int i = 0; i < count; ++i) engine_->Frame(pf::ScriptDriver::kFrame);
+    frame_ += count;
+}
+
+pf::Vec2 BoardSim::ScrewTapPoint(const LevelLayout& layout, int screw, int hole) {
+    const ScrewDef& s = layout.screws[screw];
+    pf::Vec2 h = layout.holes[hole].position;
+    return {h.x + s.zOffset.x, h.y + s.zOffset.y};
+}
+
+pf::Vec2 BoardSim::HoleTapPoint(const LevelLayout& layout, int hole) {
+    return layout.holes[hole].position;
+}
+
+bool BoardSim::Move(int screw, int hole) {
+    // The same input as the driver's `tapw X Y`: a tap at the world point's screen position, one frame.
+    auto tap = [this](pf::Vec2 w) {
+        engine_->input().PushTap(engine_->input().camera().WorldToScreen({w.x, w.y, 0}));
+        Frames(1);
+    };
+    int from = ScrewHole(screw);
+    if (from < 0) return false;
+    tap(ScrewTapPoint(layout_, screw, from));
+    tap(HoleTapPoint(layout_, hole));
+    return ScrewHole(screw) == hole && Controller::Instance && !Controller::Instance->selectedScrew;
+}
+
+int BoardSim::ScrewHole(int screw) const {
+    Hole* h = screws_[screw] ? screws_[screw]->screwHole : nullptr;
+    auto it = std::find(holes_.begin(), holes_.end(), h);
+    return it == holes_.end() ? -1 : static_cast<int>(it - holes_.begin());
+}
+
+int BoardSim::HoleScrew(int hole) const {
+    for (size_t s = 0; s < screws_.size(); ++s)
+        if (screws_[s] && screws_[s]->screwHole == holes_[hole]) return static_cast<int>(s);
+    return -1;
+}
+
+bool BoardSim::Locked(int hole) const {
+    return holes_[hole]->locked;
+}
+
+bool BoardSim::HoleOpen(int hole) const {
+    return holes_[hole]->CheckHoleOpen();
+}
+
+int BoardSim::PlankIndex(const pf::Rigidbody2D* body) const {
+    for (size_t p = 0; p < planks_.size(); ++p)
+        if (body && &body->gameObject() == planks_[p]) return static_cast<int>(p);
+    return -1;
+}
+
+std::vector<int> BoardSim::Over(int hole) const {
+    std::vector<int> out;
+    for (pf::Rigidbody2D* b : holes_[hole]->barToAttach)
+        if (int p = PlankIndex(b); p >= 0) out.push_back(p);
+    return out;
+}
+
+std::vector<int> BoardSim::Pins(int hole) const {
+    std::vector<int> out;
+    for (pf::HingeJoint2D* j : holes_[hole]->HingeJoints())
+        if (int p = PlankIndex(j->connectedBody()); p >= 0) out.push_back(p);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool BoardSim::MarkerOn(int plank, int hole) const {
+    pf::Vec3 here = holes_[hole]->gameObject().position();
+    const pf::GameObject& p = *planks_[plank];
+    for (int i = 0; i < p.childCount(); ++i)
+        if (pf::Distance(p.GetChild(i)->position(), here) < kAligned) return true;
+    return false;
+}
+
+pf::Vec2 BoardSim::PlankPosition(int plank) const {
+    return planks_[plank]->position().xy();
+}
+
+bool BoardSim::Finished() const {
+    return GameConstants::LevelComplete;
+}

@@ -1,0 +1,72 @@
+// One level part played headless in a fresh engine, the way the game's headless driver plays a script:
+// the gameplay screen, `load` (PlayLayout and one frame), taps at world points and whole frames of
+// 1/60 s. Reads the board back as plain indices (layout order) for the checker.
+// The game keeps its single instances and run-time flags in statics: one BoardSim at a time per process.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "levels/LevelLayout.h"
+#include "platform/core/Math.h"
+
+namespace pf {
+class Engine;
+class GameObject;
+class Rigidbody2D;
+}  // namespace pf
+class Hole;
+class Screw;
+
+// How a part is played: numbered levels and cage levels finish when every plank has fallen, daily levels
+// when every screw sits in a hole of its own colour.
+enum class PartKind { Normal, Cage, Daily };
+
+const char* PartKindName(PartKind kind);
+
+class BoardSim {
+  public:
+    BoardSim(const LevelLayout& layout, PartKind kind);
+    ~BoardSim();
+    BoardSim(const BoardSim&) = delete;
+    BoardSim& operator=(const BoardSim&) = delete;
+
+    // Whole frames of 1/60 s.
+    void Frames(int count);
+    // Taps the screw where it rests, then the hole (one frame each). True when the screw sits in the
+    // hole afterwards and nothing is left lifted.
+    bool Move(int screw, int hole);
+    // Where the driver taps: a screw resting in `hole` (hole + zOffset) and a hole.
+    static pf::Vec2 ScrewTapPoint(const LevelLayout& layout, int screw, int hole);
+    static pf::Vec2 HoleTapPoint(const LevelLayout& layout, int hole);
+
+    int screwCount() const { return static_cast<int>(screws_.size()); }
+    int holeCount() const { return static_cast<int>(holes_.size()); }
+    int plankCount() const { return static_cast<int>(planks_.size()); }
+
+    // The hole a screw sits in (-1 if it has none).
+    int ScrewHole(int screw) const;
+    // The hole's screw (-1 when empty).
+    int HoleScrew(int hole) const;
+    bool Locked(int hole) const;
+    // The game's own test: whether a screw may go into the hole now.
+    bool HoleOpen(int hole) const;
+    // The planks the hole knows to lie over it (barToAttach) and the planks its hinge joints pin.
+    std::vector<int> Over(int hole) const;
+    std::vector<int> Pins(int hole) const;
+    // Whether one of the plank's hole markers lies on the hole now (within the game's 0.05).
+    bool MarkerOn(int plank, int hole) const;
+    pf::Vec2 PlankPosition(int plank) const;
+    // The part is finished (GameConstants::LevelComplete).
+    bool Finished() const;
+    int frame() const { return frame_; }
+
+  private:
+    int PlankIndex(const pf::Rigidbody2D* body) const;
+
+    const LevelLayout& layout_;
+    std::unique_ptr<pf::Engine> engine_;
+    std::vector<pf::GameObject*> planks_;
+    std::vector<Hole*> holes_;
+    std::vector<Screw*> screws_;
+    int frame_ = 0;
+};

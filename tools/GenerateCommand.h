@@ -1,0 +1,23 @@
+// `plankfall-levels generate`: makes layouts for level numbers with our generator, following the
+// difficulty ramp of each set (easy, hard, cage, daily), keeps the first seed whose layout passes the
+// checker, gives it a levelTime from its solution and writes it as readable JSON.
+#pragma once
+#include <string>
+
+#include "tools/LevelGenerator.h"
+
+struct LevelPlan {
+    GenParams params;
+    int minMoves = 1;  // a layout whose best solution is shorter is too easy for its place
+    int maxMoves = 99;
+    double minStuck = 0;  // share of random plays that must be lost (see Playout.h)
+    double maxStuck = 1;
+};
+
+// The plan of level `level` (1-based) of a set: "easy", "hard", "cage" or "daily".
+LevelPlan PlanFor(const std::string& set, int level);
+
+// Seconds allowed for a part whose solution takes `moves` moves.
+int LevelTimeFor(const std::string& set, int moves);
+
+int GenerateCommand(int argc, char** argv, int first);
