@@ -19,6 +19,12 @@ uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+const std::string kPlain = "white";
+
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
 // A rectangle in the sprite's own frame, relative to its centre, in layout pixels (before rotation).
 struct Local {
     float x0, y0, x1, y1;
@@ -91,9 +97,11 @@ struct SdlRenderer::Impl {
     void Sprite(const DrawItem& it, const Camera& cam) {
         const float ppu = cam.pixelsPerUnit();
         float w = std::fabs(it.size.x) * ppu, h = std::fabs(it.size.y) * ppu;
-        if (w < 0.5f || h < 0.5f || it.color.a <= 0 || it.fill <= 0) return;
+        if (!(w >= 0.5f && h >= 0.5f && w < 1e5f && h < 1e5f) || !(it.color.a > 0) || !(it.fill > 0)) return;
+        if (!Finite(it.center) || !std::isfinite(it.rotation) || !std::isfinite(it.tiltX)) return;
         Vec2 c = cam.WorldToScreen({it.center.x, it.center.y, 0});
-        SpriteTexture& e = sprites.Get(it.sprite, w, h);
+        // An image without a sprite is a plain rectangle in its colour.
+        SpriteTexture& e = sprites.Get(it.sprite.empty() ? kPlain : it.sprite, w, h);
         if (!e.texture) return;
         double angle = -it.rotation;
         // A lifted screw leans back: its face is foreshortened and its shadow falls further away.
@@ -118,7 +126,8 @@ struct SdlRenderer::Impl {
     }
 
     void Text(const DrawItem& it, const Camera& cam) {
-        if (it.text.empty() || it.fontPx <= 0 || it.color.a <= 0) return;
+        if (it.text.empty() || !(it.fontPx > 0) || !(it.color.a > 0) || !Finite(it.center)) return;
+        if (!std::isfinite(it.size.x) || !std::isfinite(it.size.y)) return;
         const float detail = sprites.detail();
         TextTexture* t =
             texts.Get(it.text, static_cast<int>(std::lround(it.fontPx * detail)), it.bold, it.align);

@@ -65,6 +65,7 @@ TEST(SdlAudio, PlaysAndTracesEveryClipWithADeviceOrWithout) {
                 audio.StopMusic();
                 EXPECT_FALSE(audio.musicPlaying());
             }
+            EXPECT_EQ(log.Count("cannot"), 0) << "every clip and the music loaded";
             EXPECT_EQ(t.Events("sound"), art::EffectClipNames());
             EXPECT_EQ(t.Events("music"), (std::vector<std::string>{"music", "music", "off"}));
         });

@@ -2,6 +2,8 @@
 // particles, the placeholder for unknown names and the texture caches.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/render/DrawList.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -152,6 +154,34 @@ TEST_F(Renderer, ParticlesAreDrawnWhileTheirBurstLives) {
             EXPECT_EQ(lit, 0);
         }
     }
+}
+
+TEST_F(Renderer, ItemsWithoutASpriteAreRectanglesAndBrokenItemsAreSkipped) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    DrawItem plain = Sprite("", {0, 0}, {2, 2}, {0, 1, 0, 1});
+    std::vector<DrawItem> broken;
+    for (Vec2 size : {Vec2{nan, 1}, Vec2{1, inf}, Vec2{1e9f, 1e9f}})
+        broken.push_back(Sprite("board/0", {0, 0}, size));
+    broken.push_back(Sprite("plank/2.00,0.50/", {nan, 0}, {2, 0.5f}));
+    DrawItem spun = Sprite("white", {0, 0}, {1, 1});
+    spun.rotation = nan;
+    broken.push_back(spun);
+    DrawItem text;
+    text.kind = DrawKind::Text;
+    text.text = "x";
+    text.fontPx = nan;
+    broken.push_back(text);
+    DrawItem burst;
+    burst.kind = DrawKind::Particle;
+    burst.sprite = "win";
+    burst.age = nan;
+    broken.push_back(burst);
+    broken.push_back(plain);
+    art::Image img = Draw(broken);
+    Rgb c = At(img, {0.5f, 0.5f});
+    EXPECT_GT(c.g, 0.9f);
+    EXPECT_LT(c.r, 0.1f);
+    EXPECT_TRUE(IsClear(At(img, {1.5f, 1.5f})));
 }
 
 TEST_F(Renderer, UnknownSpritesShowThePlaceholderAndAreLoggedOnce) {
