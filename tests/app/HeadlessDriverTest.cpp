@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -17,9 +20,15 @@ struct RunResult {
     std::string out, err;
 };
 
+int runs = 0;
+
 RunResult RunScript(const std::string& script) {
-    std::string dir = ::testing::TempDir();
-    std::string scriptPath = dir + "/driver_script.txt", errPath = dir + "/driver_err.txt";
+    // Unique per test and process: CTest runs tests side by side.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string dir = ::testing::TempDir() + "plankfall_driver_" + info->test_suite_name() + "_" +
+                      std::to_string(getpid()) + "_" + std::to_string(++runs);
+    std::filesystem::create_directories(dir);
+    std::string scriptPath = dir + "/script.txt", errPath = dir + "/err.txt";
     std::ofstream(scriptPath) << script;
     std::string cmd = std::string(PLANKFALL_BINARY) + " --headless " + scriptPath + " --data-dir " + dir +
                       "/driver_data 2>" + errPath;
