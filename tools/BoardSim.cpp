@@ -9,7 +9,7 @@
 #include "levels/GameManager.h"
 #include "platform/headless/ScriptDriver.h"
 #include "platform/scene/Engine.h"
-#include "screens/GamePlayScreen.h"
+#include "startup/Screens.h"
 #include "state/GameConstants.h"
 
 namespace {
@@ -38,13 +38,13 @@ BoardSim::BoardSim(const LevelLayout& layout, PartKind kind) : layout_(layout) {
     GameConstants::isDailyLevel = kind == PartKind::Daily;
     GameConstants::isCageLevel = kind == PartKind::Cage;
     engine_ = std::make_unique<pf::Engine>(pf::EngineConfig{kSeed});
-    engine_->RegisterScreen(2, "GamePlay", [](pf::Engine& e) { BuildGamePlayScreen(e); });
-    engine_->LoadScreenNow(2);
-    // The screen's start moments run first (no game time passes), then the part starts at once.
-    engine_->Frame(0);
+    RegisterGameScreens(*engine_);
+    // As the driver's `load`: the gameplay screen, one frame for its start, the part, one frame.
+    engine_->LoadScreenNow(kGamePlayScreen);
+    engine_->Frame(pf::ScriptDriver::kFrame);
     if (!GameManager::Instance) throw LevelError(layout.name + ": the gameplay screen has no GameManager");
     GameManager::Instance->PlayLayout(layout);
-    Frames(1);  // as the driver's `load`
+    Frames(1);
     LevelData* level = GameManager::Instance->currentLevelData;
     if (!level) throw LevelError(layout.name + ": the part was not made");
     planks_ = level->allPlanks;

@@ -102,7 +102,7 @@ LevelPlan PlanFor(const std::string& set, int n) {
         p.decoys = n < 7 ? 0 : n < 20 ? 1 : 2;
         p.lockedEmpty = n < 10 ? 0 : n < 20 ? 1 : 2;
         p.lockedScrewed = n < 13 ? 0 : n < 24 ? 1 : 2;
-        lp.maxMoves = n == 1 ? 2 : n <= 3 ? 3 : 99;
+        lp.maxMoves = n == 1 ? 2 : n == 2 ? 3 : n == 3 ? 4 : 99;
         lp.minMoves = n <= 3 ? 1 : p.planks + 1;
         lp.minStuck = n < 12 ? 0 : 0.05 + (n - 12) * 0.012;
         lp.maxStuck = n <= 5 ? 0 : n <= 10 ? 0.1 : 0.2 + (n - 10) * 0.015;
@@ -143,7 +143,7 @@ LevelPlan PlanFor(const std::string& set, int n) {
         p.colours = 2 + n / 4;
         p.wrong = 2 + n / 3;
         lp.minMoves = p.wrong;
-        lp.minStuck = n <= 3 ? 0 : 0.05 + n * 0.015;
+        lp.minStuck = n <= 3 ? 0 : 0.05 + n * 0.01;
         lp.maxStuck = 0.25 + n * 0.03;
     }
     return lp;
