@@ -3,6 +3,7 @@
 // the same target. Prints both and their ratio.
 //   --png=FILE    also saves the large board's frame
 //   --demo=FILE   also saves a picture of an ordinary level (the one in docs/)
+//   --won=FILE    also saves the won panel over that level
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -127,6 +128,39 @@ DrawList DemoLevel() {
     return l;
 }
 
+// The won panel over a dimmed level: stars, the freed puppy, confetti, a reward and two buttons.
+DrawList WonPanel() {
+    DrawList l = DemoLevel();
+    l.items.push_back(Ui("white", 360, 640, 720, 1280));
+    l.items.back().color = {0.05f, 0.03f, 0.02f, 0.6f};
+    l.items.push_back(Ui("panel", 360, 640, 620, 760));
+    l.items.push_back(Ui("button_red", 360, 300, 460, 110));
+    l.items.push_back(Label("Level Complete!", 360, 292, 420, 70, 44));
+    for (int i = 0; i < 3; ++i) {
+        float x = 240 + i * 120.0f, y = i == 1 ? 400 : 420, s = i == 1 ? 130 : 104;
+        l.items.push_back(Ui("star", x, y, s, s));
+    }
+    l.items.push_back(Ui("cage_open", 300, 600, 250, 250));
+    l.items.push_back(Ui("dog_free", 440, 620, 220, 220));
+    l.items.push_back(Ui("bar_bg", 360, 770, 360, 74));
+    l.items.push_back(Ui("icon_ticket", 290, 768, 84, 84));
+    l.items.push_back(Label("+ 50", 390, 770, 160, 60, 40));
+    l.items.push_back(Ui("button_green", 360, 880, 360, 110));
+    l.items.push_back(Label("Next", 360, 872, 300, 70, 46));
+    l.items.push_back(Ui("button_blue", 250, 980, 150, 90));
+    l.items.push_back(Ui("icon_home", 250, 974, 64, 64));
+    l.items.push_back(Ui("button", 470, 980, 150, 90));
+    l.items.push_back(Ui("icon_retry", 470, 974, 64, 64));
+    DrawItem confetti;
+    confetti.kind = pf::DrawKind::Particle;
+    confetti.sprite = "win";
+    confetti.center = {0, -3.5f};
+    confetti.age = 0.9f;
+    confetti.lifetime = 2.5f;
+    l.items.push_back(confetti);
+    return l;
+}
+
 // The large board: holes on a 6 x 10 grid, 60 planks between neighbouring holes, 40 screws.
 DrawList LargeBoard() {
     DrawList l;
@@ -196,6 +230,8 @@ int main(int argc, char** argv) {
             if (!Save(LargeBoard(), argv[i] + 6)) return 1;
         } else if (std::strncmp(argv[i], "--demo=", 7) == 0) {
             if (!Save(DemoLevel(), argv[i] + 7)) return 1;
+        } else if (std::strncmp(argv[i], "--won=", 6) == 0) {
+            if (!Save(WonPanel(), argv[i] + 6)) return 1;
         } else {
             rest.push_back(argv[i]);
         }

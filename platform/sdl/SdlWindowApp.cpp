@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/art/SpriteArt.h"
 #include "platform/core/Log.h"
 #include "platform/render/DrawList.h"
 #include "platform/scene/Engine.h"
@@ -29,6 +30,16 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, const WindowOptions& o) {
     }
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     return r;
+}
+
+// The window's icon: a brass screw head from the art generator.
+void SetIcon(SDL_Window* window) {
+    art::Image icon = art::MakeSprite("screw/1", 64, 64);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                        icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    SDL_SetWindowIcon(window, s);
+    SDL_FreeSurface(s);
 }
 
 // Texture detail for the window's real pixels: generated art is never magnified on a large screen.
@@ -63,6 +74,7 @@ int RunWindow(Engine& engine, const WindowOptions& o) {
         SDL_QuitSubSystem(kSubsystems);
         return 1;
     }
+    SetIcon(window);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     Log::Info(std::string("Renderer: ") + (info.name ? info.name : "?"));
