@@ -52,15 +52,15 @@ void Background(pf::Engine& engine) {
 pf::GameObject& InternetPanel(pf::Engine& engine, LoadingScreen& loading) {
     pf::GameObject& panel =
         Picture(engine, nullptr, "InternetPanel", 360, 640, 720, 1280, "white", kDim, true).gameObject();
-    Picture(engine, &panel, "InternetPanelWindow", 360, 640, 620, 520, "panel");
-    Label(engine, &panel, "InternetPanelTitle", "No Internet", 360, 450, 540, 70, 52, kInk);
-    Label(engine, &panel, "InternetPanelText", "Please check your connection", 360, 570, 540, 50, 32, kInk);
-    Label(engine, &panel, "InternetPanelText2", "and try again.", 360, 620, 540, 50, 32, kInk);
+    Picture(engine, &panel, "InternetPanelWindow", 360, 600, 620, 480, "panel");
+    Label(engine, &panel, "InternetPanelTitle", "No Internet", 360, 430, 540, 70, 52, kInk);
+    Label(engine, &panel, "InternetPanelText", "Please check your connection", 360, 530, 540, 50, 32, kInk);
+    Label(engine, &panel, "InternetPanelText2", "and try again.", 360, 580, 540, 50, 32, kInk);
     pf::GameObject& retry =
-        Picture(engine, &panel, "RetryInternetButton", 360, 780, 300, 100, "button_green", kWhite, true)
+        Picture(engine, &panel, "RetryInternetButton", 360, 730, 300, 100, "button_green", kWhite, true)
             .gameObject();
     retry.AddComponent<pf::Button>().AddListener([&loading] { loading.LoadScene(); });
-    Label(engine, &retry, "RetryInternetButtonLabel", "Retry", 360, 780, 280, 90, 40, kWhite);
+    Label(engine, &retry, "RetryInternetButtonLabel", "Retry", 360, 730, 280, 90, 40, kWhite);
     panel.SetActive(false);
     return panel;
 }
@@ -73,7 +73,7 @@ void BuildBootScreen(pf::Engine& engine) {
     engine.CreateObject("MaxAdsManager").AddComponent<MaxAdsManager>();
     engine.CreateObject("AdmobAdsManager").AddComponent<AdmobAdsManager>();
     Background(engine);
-    Title(engine, 560);
+    Title(engine, 420);
     engine.CreateObject("StartGame").AddComponent<StartGame>();
 }
 
