@@ -17,9 +17,11 @@
 namespace {
 // A plank at or below this height has fallen off the board.
 constexpr float kFallenY = -4.0f;
-}
+}  // namespace
 
-void Controller::Awake() { Instance = this; }
+void Controller::Awake() {
+    Instance = this;
+}
 
 void Controller::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -29,7 +31,9 @@ LevelData* Controller::Level() const {
     return GameManager::Instance ? GameManager::Instance->currentLevelData : nullptr;
 }
 
-void Controller::PlayClip(const char* clip) { SoundsManager::Instance().PlayOneShot(clip); }
+void Controller::PlayClip(const char* clip) {
+    SoundsManager::Instance().PlayOneShot(clip);
+}
 
 void Controller::SetTriggerArea(pf::Vec2 center, pf::Vec2 size) {
     if (auto* old = gameObject().GetComponent<pf::Collider2D>()) engine().Destroy(*old);
@@ -61,7 +65,9 @@ void Controller::Update() {
     }
 }
 
-void Controller::OnTriggerEnter2D(pf::Collider2D&) { CheckGameCompletion(); }
+void Controller::OnTriggerEnter2D(pf::Collider2D&) {
+    CheckGameCompletion();
+}
 
 void Controller::OtherInputs() {
     if (!GameManager::IsGameStarted()) return;
@@ -92,7 +98,8 @@ void Controller::SetectScrew(Screw* _screw) {
     }
     pf::GameObject& o = selectedScrew->gameObject();
     engine().tweens().Kill(o, true);
-    pf::Vec3 holePos = selectedScrew->screwHole ? selectedScrew->screwHole->gameObject().position() : o.position();
+    pf::Vec3 holePos =
+        selectedScrew->screwHole ? selectedScrew->screwHole->gameObject().position() : o.position();
     engine().tweens().Add(o, pf::TweenDef::MoveTo(holePos + screwOpenPos, 0.2f));
     engine().tweens().Add(o, pf::TweenDef::RotateTo({25, 0, 0}, 0.1f));
     engine().services().trace->Emit("screw_lifted", {{"screw", o.name()}});
@@ -165,9 +172,11 @@ void Controller::UndoMove() {
     Screw* screw = d.oldScrew.Item ? d.oldScrew.Item->GetComponent<Screw>() : nullptr;
     oldHole->DestroyAllJoints();
     newHole->DestroyAllJoints();
+    // A plank put back keeps no speed from its fall: pinned again with it, it would whirl round its pin.
     auto place = [](const ItemData& it) {
         it.Item->SetPosition(it.position);
         it.Item->SetEulerAngles(it.rotation);
+        if (auto* rb = it.Item->GetComponent<pf::Rigidbody2D>()) rb->SetVelocity({0, 0});
     };
     for (auto& b : d.oldBars) place(b);
     for (auto& b : d.newBars) place(b);
@@ -176,7 +185,10 @@ void Controller::UndoMove() {
     newHole->gameObject().SetPosition(d.newHole.position);
     if (auto* c = newHole->collider()) c->SetTrigger(d.oldHole.triggerActive);
     if (screw) {
-        screw->gameObject().SetPosition(d.oldScrew.position);
+        // The move's flight to the new hole may still run; it must not carry the screw there again.
+        engine().tweens().Kill(screw->gameObject(), false);
+        // Seated in front of its hole as every resting screw is, so a tap reaches the screw, not the hole.
+        screw->gameObject().SetPosition(d.oldScrew.position + screw->Zoffset);
         screw->gameObject().SetEulerAngles({0, 0, 0});
     }
     newHole->barToAttach.clear();
@@ -212,8 +224,10 @@ void Controller::EmptyMoveStack() {
 
 void Controller::UpdateUndoBtn() {
     if (!UIManager::Instance) return;
-    if (m_moveBuffer.empty()) UIManager::Instance->DeActiveUndoBtn();
-    else UIManager::Instance->ActiveUndoBtn();
+    if (m_moveBuffer.empty())
+        UIManager::Instance->DeActiveUndoBtn();
+    else
+        UIManager::Instance->ActiveUndoBtn();
 }
 
 // [SECTION] Boosters and colours
@@ -272,7 +286,8 @@ void Controller::CheckScrewColor(Screw* _screw, Hole* _hole) {
         std::erase(wrongScrews, obj);
     } else if (!_screw->isWrong && !match) {
         _screw->isWrong = true;
-        if (std::find(wrongScrews.begin(), wrongScrews.end(), obj) == wrongScrews.end()) wrongScrews.push_back(obj);
+        if (std::find(wrongScrews.begin(), wrongScrews.end(), obj) == wrongScrews.end())
+            wrongScrews.push_back(obj);
     }
     if (wrongScrews.empty()) {
         if (GameManager::Instance) GameManager::Instance->FinishGame();
