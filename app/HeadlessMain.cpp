@@ -10,7 +10,9 @@
 #include "levels/StateDump.h"
 #include "platform/core/Log.h"
 #include "platform/headless/ScriptDriver.h"
+#include "platform/render/DrawList.h"
 #include "platform/scene/Engine.h"
+#include "platform/sdl/Screenshot.h"
 #include "startup/RunReset.h"
 #include "startup/Screens.h"
 
@@ -51,6 +53,13 @@ int RunProgram(const Options& options, HeadlessMachine& machine, std::istream& s
             throw pf::ScriptError(std::string("load FILE: ") + e.what());
         }
         driver.Frames(1);
+    });
+    driver.Register("screenshot", "screenshot FILE", [&](const pf::ScriptDriver::Args& a) {
+        pf::ScriptDriver::Count(a, 1, "screenshot FILE");
+        std::string error;
+        if (!pf::SaveScreenshot(pf::BuildDrawList(engine), a[0], error))
+            throw pf::ScriptError("screenshot FILE: " + error);
+        services.trace->Emit("screenshot", {{"file", a[0]}});
     });
     driver.Register("dump", "dump", [&](const pf::ScriptDriver::Args& a) {
         pf::ScriptDriver::Count(a, 0, "dump");
