@@ -26,11 +26,15 @@ FrameGeometry Geometry(const Canvas& c) {
 // Wood with its grain along x (horizontal) or y; `scale` is the pixels of one grain period.
 Rgba Wood(float x, float y, bool alongY, float scale, uint32_t seed, Rgba light, Rgba dark) {
     float a = alongY ? y : x, b = alongY ? x : y;
-    float warp = Fbm(a / (scale * 14), b / (scale * 3), 3, seed);
-    float rings = 0.5f + 0.5f * std::sin(b / scale + warp * 10);
-    float fibre = ValueNoise(a / (scale * 3), b / (scale * 0.25f), seed + 3);
-    Rgba col = Mix(light, dark, Clamp01(warp * 0.9f));
-    return Mix(col, Shade(dark, -0.25f), Smoothstep(0.7f, 1.0f, rings) * 0.4f + fibre * 0.12f);
+    // Long, gently wavy grain lines: the warp changes slowly along the grain and a little across it.
+    float warp = Fbm(a / (scale * 90), b / (scale * 14), 3, seed);
+    float rings = 0.5f + 0.5f * std::sin(b / (scale * 1.6f) + warp * 7);
+    float fibre = ValueNoise(a / (scale * 24), b / (scale * 0.45f), seed + 3);
+    float band = Fbm(a / (scale * 160), b / (scale * 9), 2, seed + 5);
+    Rgba col = Mix(light, dark, Clamp01(band * 1.2f - 0.1f));
+    col = Mix(col, Shade(dark, -0.3f), Smoothstep(0.78f, 1.0f, rings) * 0.45f);
+    return Mix(col, fibre > 0.5f ? Shade(light, 0.15f) : Shade(dark, -0.15f),
+               std::fabs(fibre - 0.5f) * 0.35f);
 }
 
 // A wooden frame around the board: grain follows each side; bevelled outer and inner edges.

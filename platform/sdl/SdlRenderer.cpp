@@ -85,7 +85,15 @@ struct SdlRenderer::Impl {
         if (bs <= 0.25f) return;
         const float y0 = -h / 2, y1 = h / 2;
         const int sx[4] = {0, b, tw - b, tw}, sy[4] = {0, b, th - b, th};
-        const float dx[4] = {x0, x0 + bs, x1 - bs, x1}, dy[4] = {y0, y0 + bs, y1 - bs, y1};
+        float dx[4] = {x0, x0 + bs, x1 - bs, x1}, dy[4] = {y0, y0 + bs, y1 - bs, y1};
+        if (std::fabs(angle) < 0.01) {
+            // Upright pieces meet on whole pixels: no seam of overlap or gap shows through a translucent
+            // panel.
+            for (int k = 0; k < 4; ++k) {
+                dx[k] = std::round(cx + dx[k]) - cx;
+                dy[k] = std::round(cy + dy[k]) - cy;
+            }
+        }
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
