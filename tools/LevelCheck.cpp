@@ -12,10 +12,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // The game's own measures (board/Hole.cpp, levels/LevelBuilder.cpp, board/Controller.cpp).
-constexpr float kAligned = 0.05f;     // a hole marker this close to a hole lines up with it
-constexpr float kNearMiss = 0.15f;    // closer than this but not aligned looks aligned and is not
-constexpr float kHoleRadius = 0.2f;   // a hole's collider
-constexpr float kHoleSprite = 0.28f;  // half the hole's picture
+constexpr float kMarkerAligned = 0.05f;  // a hole marker this close to a hole lines up with it
+constexpr float kNearMiss = 0.15f;       // closer than this but not aligned looks aligned and is not
+constexpr float kHoleRadius = 0.2f;      // a hole's collider
+constexpr float kHoleSprite = 0.28f;     // half the hole's picture
 constexpr float kScrewTapRadius = 0.36f;
 constexpr float kMinHoleSpacing = 0.6f;
 constexpr float kFallenY = -4.0f;
@@ -168,7 +168,7 @@ class RuleCheck {
         for (const PlankDef& p : l_.planks) {
             bool pinned = std::find(h.pins.begin(), h.pins.end(), p.id) != h.pins.end();
             float marker = NearestMarker(p, h.position);
-            bool aligned = marker < kAligned;
+            bool aligned = marker < kMarkerAligned;
             if (pinned && !aligned)
                 Error(At("holes", i, h.id) + ": pins plank \"" + p.id +
                       "\", which has no hole marker on it (nearest " + Fmt("%.3f", marker) + " away)");
@@ -201,7 +201,7 @@ class RuleCheck {
             if (!pinned) Error(at + ": no hole pins it, so it falls as the part starts");
             for (const HoleDef& h : l_.holes) {
                 float d = NearestMarker(p, h.position);
-                if (d >= kAligned && d < kNearMiss)
+                if (d >= kMarkerAligned && d < kNearMiss)
                     Error(at + ": a hole marker lies " + Fmt("%.3f", d) + " from hole \"" + h.id +
                           "\", which looks aligned but is not (put it under 0.05 or " +
                           Fmt("%.2f", kNearMiss) + " or more away)");

@@ -169,6 +169,11 @@ class Search {
             sim.Frames(1);
             ++waited;
         }
+        if (!sim.Finished() && kind_ != PartKind::Daily && ColoursDiffer(sim)) {
+            result_.reason =
+                "every plank is free but the part did not finish: screws sit in holes of another colour";
+            return true;
+        }
         if (!sim.Finished()) {
             result_.reason = kind_ == PartKind::Daily
                                  ? "every screw sits in a hole of its colour but the part did not finish"
@@ -181,6 +186,14 @@ class Search {
         result_.moves = path;
         result_.finishFrames = waited;
         return true;
+    }
+
+    bool ColoursDiffer(const BoardSim& sim) const {
+        for (int s = 0; s < sim.screwCount(); ++s) {
+            int h = sim.ScrewHole(s);
+            if (h >= 0 && layout_.screws[s].color != layout_.holes[h].color) return true;
+        }
+        return false;
     }
 
     // Whether a plank that lies over the hole without a marker on it is held still by two or more holes:

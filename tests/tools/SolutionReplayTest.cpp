@@ -1,0 +1,72 @@
+// The checker's solution of a shipped part, written as a script and replayed by the headless driver
+// program, finishes the part there too.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tools/LevelSearch.h"
+
+namespace {
+
+std::string RunDriver(const std::string& script, const std::string& dir, int& status) {
+    std::filesystem::create_directories(dir);
+    std::string path = dir + "/solution.txt";
+    std::ofstream(path) << script;
+    std::string cmd =
+        std::string(PLANKFALL_BINARY) + " --headless " + path + " --data-dir " + dir + "/data 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    int raw = pclose(p);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+class ShippedSolution : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedSolution, ReplaysToAFinishedPartInTheDriver) {
+    std::string file = std::string(PLANKFALL_SOURCE_DIR) + "/assets/levels/" + GetParam();
+    LevelLayout layout = LoadLevelFile(file);
+    SearchOptions options;
+    SearchResult result = SolvePart(layout, PartKind::Normal, options);
+    ASSERT_TRUE(result.solved) << result.reason;
+
+    std::string name = std::filesystem::path(file).stem().string();
+    std::string dir = ::testing::TempDir() + "plankfall_replay_" + name + "_" + std::to_string(getpid());
+    int status = 0;
+    std::string out = RunDriver(ScriptOfSolution(layout, file, options, result), dir, status);
+    ASSERT_EQ(status, 0) << out;
+    bool finished = false;
+    nlohmann::json dump;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded()) continue;
+        if (j.value("ev", "") == "part_finished") finished = true;
+        if (j.value("ev", "") == "dump") dump = j;
+    }
+    EXPECT_TRUE(finished) << out;
+    ASSERT_TRUE(dump.is_object()) << out;
+    EXPECT_TRUE(dump["flags"]["LevelComplete"].get<bool>());
+    for (auto& plank : dump["board"]["planks"]) EXPECT_TRUE(plank["fallen"].get<bool>()) << plank.dump();
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Checker, ShippedSolution,
+                         ::testing::Values("easy/level_10.json", "hard/level_20.json"), [](const auto& info) {
+                             std::string s = info.param;
+                             for (char& c : s)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return s;
+                         });
+
+}  // namespace
