@@ -113,6 +113,30 @@ TEST_F(Renderer, NineSliceBarsKeepTheirEndsAndFillFromTheLeft) {
     EXPECT_TRUE(IsClear(At(img, {-1.99f, 0.24f})));
 }
 
+TEST_F(Renderer, NineSlicePiecesMeetWithoutASeamAtAnyPosition) {
+    // A translucent trough at odd fractional places. Along its middle row and its middle column no pixel
+    // stands out from its two neighbours: the pieces neither overlap (a darker line) nor leave a gap (a
+    // lighter one) where they meet.
+    const float ppu = Camera{}.pixelsPerUnit();
+    for (float shift : {0.0f, 0.0011f, 0.0023f, 0.0037f, 0.0051f}) {
+        SCOPED_TRACE(shift);
+        DrawItem trough =
+            Sprite("bar_bg", {0.013f + shift, 0.021f - shift}, {3.337f + shift, 0.493f + shift});
+        art::Image img = Draw({trough});
+        Vec2 c = Camera{}.WorldToScreen({trough.center.x, trough.center.y, 0});
+        float hw = trough.size.x * ppu / 2, hh = trough.size.y * ppu / 2;
+        auto spike = [&](int x, int y, int dx, int dy) {
+            Rgb p = sdltest::At(img, x, y), a = sdltest::At(img, x - dx, y - dy),
+                b = sdltest::At(img, x + dx, y + dy);
+            return std::fabs(sdltest::Luma(p) - (sdltest::Luma(a) + sdltest::Luma(b)) / 2);
+        };
+        for (int x = static_cast<int>(c.x - hw + 6); x < c.x + hw - 6; ++x)
+            ASSERT_LT(spike(x, static_cast<int>(c.y), 1, 0), 0.02f) << "column " << x;
+        for (int y = static_cast<int>(c.y - hh + 6); y < c.y + hh - 6; ++y)
+            ASSERT_LT(spike(static_cast<int>(c.x), y, 0, 1), 0.02f) << "row " << y;
+    }
+}
+
 TEST_F(Renderer, TextIsDrawnInItsColourAndShrunkToFitItsBox) {
     DrawItem text;
     text.kind = DrawKind::Text;
