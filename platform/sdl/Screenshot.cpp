@@ -35,7 +35,13 @@ struct OffscreenRenderer::Impl {
 
     bool Init() {
         PreferDummyVideo();
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("SDL video");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            // A display variable naming a server that cannot be reached: draw without it, unless a
+            // driver was asked for by name.
+            if (SDL_getenv("SDL_VIDEODRIVER")) return Fail("SDL video");
+            SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("SDL video");
+        }
         videoInit = true;
         window = SDL_CreateWindow("offscreen", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
         if (!window) return Fail("Offscreen window");
