@@ -125,6 +125,8 @@ GameObject* Engine::Find(const std::string& name) {
 void Engine::CollectGarbage() {
     if (!garbage_) return;
     garbage_ = false;
+    // Before anything is freed: a component destroyed before its first frame is still queued to start.
+    std::erase_if(pendingStarts_, [](Component* c) { return c->dead_; });
     std::function<void(GameObject&)> sweep = [&](GameObject& o) {
         std::erase_if(o.components_, [](const std::unique_ptr<Component>& c) { return c->dead_; });
         std::erase_if(o.children_, [](const std::unique_ptr<GameObject>& c) { return c->destroyed_; });
@@ -133,7 +135,6 @@ void Engine::CollectGarbage() {
     std::erase_if(roots_, [](const std::unique_ptr<GameObject>& r) { return r->destroyed_; });
     for (auto& r : roots_) sweep(*r);
     std::erase(components_, nullptr);
-    std::erase_if(pendingStarts_, [](Component* c) { return c->dead_; });
 }
 
 void Engine::RegisterScreen(int index, const std::string& name, ScreenBuilder builder) {

@@ -89,9 +89,8 @@ TEST_P(InternetCheck, OfflineWithTheCheckOnHoldsTheGamePlayScreenBack) {
     device().networkOverride = c.online ? 1 : 0;
     StartLoading(1.0f);
     Seconds(2);
-    EXPECT_EQ(loading != nullptr && !loading->destroyed() && loading->InternetPanel->activeSelf(),
-              c.panelShown);
-    EXPECT_EQ(engine->currentScreenName(), c.panelShown ? kLoadingScreenName : kGamePlayScreenName);
+    ASSERT_EQ(engine->currentScreenName(), c.panelShown ? kLoadingScreenName : kGamePlayScreenName);
+    if (c.panelShown) EXPECT_TRUE(loading->InternetPanel->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InternetCheck,
