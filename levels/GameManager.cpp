@@ -73,13 +73,7 @@ void GameManager::Start() {
     GC::retryLevelPart = false;
     GC::rewardPrice = 1;
 
-    if (!GC::retry) {
-        gc.currentLevel = gc.currentLevelNo - 1;
-        const int count = static_cast<int>(easyParts.size());
-        // Past the last designed level (or from a level number below 1) a designed level at random.
-        if (gc.currentLevel >= count || gc.currentLevel < 0)
-            gc.currentLevel = engine().random().Range(0, count);
-    }
+    if (!GC::retry) PickCurrentLevel();
 
     if (MultipleOf(gc.currentLevelNo, gc.cageLevel) && GC::currentLevelPart == 0 && !GC::isCageLevel &&
         !GC::cagePanelShown && !cageLevel.empty()) {
@@ -97,6 +91,14 @@ void GameManager::Start() {
 
     Invoke("ShowBanner", 6, [this] { ShowBanner(); });
     SelectBackgroud(gc.selectedBG);
+}
+
+void GameManager::PickCurrentLevel() {
+    auto& gc = GC::Instance();
+    gc.currentLevel = gc.currentLevelNo - 1;
+    const int count = static_cast<int>(easyParts.size());
+    // A level number below 1 (a damaged record) is treated as one past the last designed level.
+    if (gc.currentLevel >= count || gc.currentLevel < 0) gc.currentLevel = engine().random().Range(0, count);
 }
 
 const LevelLayout* GameManager::ChooseLayout() {

@@ -47,6 +47,8 @@ class GameManager : public pf::Component {
     void OnDestroy() override;
 
     // [SECTION] Level selection and start
+    // currentLevel for currentLevelNo: its designed level, or past the last one a designed level at random.
+    void PickCurrentLevel();
     void StartGame();
     void StartDailyChallenge(int day);
     void SpecialLevel();

@@ -206,8 +206,11 @@ void UIManager::StartSpecificLevel() {
     int value = 0;
     auto [p, ec] = std::from_chars(text.data() + b, text.data() + e, value);
     // Level numbers start at 1: a smaller one would index before the first level.
-    if (ec == std::errc() && p == text.data() + e && b < e && value >= 1)
+    if (ec == std::errc() && p == text.data() + e && b < e && value >= 1) {
         GameConstants::Instance().currentLevelNo = value;
+        // The reload keeps currentLevel (retry): it must be the jumped-to level's, not the old one's.
+        if (GameManager::Instance) GameManager::Instance->PickCurrentLevel();
+    }
     GameConstants::isCageLevel = false;
     GameConstants::retry = true;
     if (GameManager::Instance) GameManager::Instance->RefreshScene();

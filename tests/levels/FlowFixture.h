@@ -55,6 +55,12 @@ class FlowFixture : public ::testing::Test {
         engine->RegisterScreen(GameManager::kGamePlayScreen, "GamePlay", BuildGamePlayScreen);
     }
 
+    // No level reward offer and no rating prompt at level starts (both stop the clock).
+    void NoOffers() {
+        record().CashAfterLevel = 0;
+        record().showRateUs = false;
+    }
+
     // `count` levels whose easy and hard parts are OneScrew(levelTime).
     void Levels(int count, int levelTime = 60) {
         auto& c = LevelCatalog::Current();
