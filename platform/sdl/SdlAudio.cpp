@@ -11,10 +11,9 @@
 namespace pf {
 
 namespace {
-std::map<std::string, std::vector<uint8_t>> SynthesiseAll() {
+std::map<std::string, std::vector<uint8_t>> SynthesiseEffects() {
     std::map<std::string, std::vector<uint8_t>> out;
     for (const std::string& name : art::EffectClipNames()) out[name] = art::ToWav(art::MakeClip(name));
-    out[art::kMusicClip] = art::ToWav(art::MakeClip(art::kMusicClip));
     return out;
 }
 }  // namespace
@@ -39,11 +38,15 @@ SdlAudio::SdlAudio(Trace*& trace, AudioOptions options) : trace_(trace), options
         Log::Warning("Audio: no audio device could be opened (" + why + "); the game runs silently");
         return;
     }
-    pending_ = std::async(std::launch::async, SynthesiseAll);
+    // The short effects and the long music loop are made on two workers, so the first effect never
+    // waits for the music.
+    pendingEffects_ = std::async(std::launch::async, SynthesiseEffects);
+    pendingMusic_ = std::async(std::launch::async, [] { return art::ToWav(art::MakeClip(art::kMusicClip)); });
 }
 
 SdlAudio::~SdlAudio() {
-    if (pending_.valid()) pending_.wait();
+    if (pendingEffects_.valid()) pendingEffects_.wait();
+    if (pendingMusic_.valid()) pendingMusic_.wait();
     if (open_) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
@@ -54,20 +57,20 @@ SdlAudio::~SdlAudio() {
     if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudio::EnsureLoaded() {
-    if (!pending_.valid()) return;
-    wavs_ = pending_.get();
-    for (auto& [name, bytes] : wavs_) {
-        if (name == art::kMusicClip) continue;
+void SdlAudio::EnsureEffects() {
+    if (!pendingEffects_.valid()) return;
+    for (auto& [name, bytes] : pendingEffects_.get()) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        // The chunk keeps its own copy of the samples.
         if (Mix_Chunk* c = Mix_LoadWAV_RW(rw, 1))
             chunks_[name] = c;
         else
             Log::Error("Audio: cannot load clip " + name + ": " + Mix_GetError());
     }
-    // Effects keep their own copy once loaded; only the music streams from the bytes.
-    for (auto it = wavs_.begin(); it != wavs_.end();)
-        it = it->first == art::kMusicClip ? std::next(it) : wavs_.erase(it);
+}
+
+void SdlAudio::EnsureMusic() {
+    if (pendingMusic_.valid()) musicWav_ = pendingMusic_.get();
 }
 
 void SdlAudio::Unknown(const std::string& clip) {
@@ -78,7 +81,7 @@ void SdlAudio::PlayOneShot(const std::string& clip) {
     if (trace_) trace_->Emit("sound", {{"clip", clip}});
     if (!art::IsKnownClip(clip)) return Unknown(clip);
     if (!open_) return;
-    EnsureLoaded();
+    EnsureEffects();
     auto it = chunks_.find(clip);
     if (it == chunks_.end()) return Unknown(clip);
     if (Mix_PlayChannel(-1, it->second, 0) >= 0) ++played_;
@@ -90,16 +93,16 @@ void SdlAudio::PlayMusic(const std::string& clip, bool loop) {
     if (trace_) trace_->Emit("music", {{"clip", clip}, {"loop", loop}, {"playing", true}});
     if (!art::IsKnownClip(clip)) return Unknown(clip);
     if (!open_) return;
-    EnsureLoaded();
+    EnsureMusic();
     if (clip != musicName_) {
         if (music_) {
             Mix_HaltMusic();
             Mix_FreeMusic(music_);
             music_ = nullptr;
         }
-        auto it = wavs_.find(clip);
-        if (it == wavs_.end()) return Unknown(clip);
-        SDL_RWops* rw = SDL_RWFromConstMem(it->second.data(), static_cast<int>(it->second.size()));
+        if (clip != art::kMusicClip) return Unknown(clip);
+        // The stream reads from these bytes while it plays: they live as long as this object.
+        SDL_RWops* rw = SDL_RWFromConstMem(musicWav_.data(), static_cast<int>(musicWav_.size()));
         music_ = Mix_LoadMUS_RW(rw, 1);
         if (!music_) {
             Log::Error("Audio: cannot load music " + clip + ": " + Mix_GetError());

@@ -1,8 +1,9 @@
 // Audio through SDL_mixer: the synthesised effect clips play as overlapping one-shots on 32 channels and
 // the music loop on the music stream. Every clip and music change is also reported to the trace, as the
 // recording backend does. When no audio device opens (a machine without sound, CI) the game runs silently
-// and the log says so once. The clips are synthesised on a worker thread at start; the first play waits
-// for them. Main thread only otherwise; SDL's audio subsystem is opened and closed by this object.
+// and the log says so once. The clips are synthesised on worker threads at start (effects and music
+// apart); a play that comes before they are ready waits for them. Main thread only otherwise; SDL's audio
+// subsystem is opened and closed by this object.
 #pragma once
 #include <future>
 #include <map>
@@ -44,7 +45,8 @@ class SdlAudio : public IAudio {
     int played() const { return played_; }
 
   private:
-    void EnsureLoaded();
+    void EnsureEffects();
+    void EnsureMusic();
     void Unknown(const std::string& clip);
 
     Trace*& trace_;
@@ -54,9 +56,10 @@ class SdlAudio : public IAudio {
     bool playing_ = false;
     bool looping_ = false;
     int played_ = 0;
-    std::future<std::map<std::string, std::vector<uint8_t>>> pending_;
+    std::future<std::map<std::string, std::vector<uint8_t>>> pendingEffects_;
+    std::future<std::vector<uint8_t>> pendingMusic_;
     std::map<std::string, Mix_Chunk*> chunks_;
-    std::map<std::string, std::vector<uint8_t>> wavs_;  // music is streamed from its bytes
+    std::vector<uint8_t> musicWav_;  // the music streams from these bytes
     Mix_Music* music_ = nullptr;
     std::string musicName_;
     std::unordered_set<std::string> unknown_;
