@@ -31,6 +31,10 @@ int RunProgram(const Options& options, HeadlessMachine& machine, std::istream& s
                                                                                 : "info"},
                                      {"text", text}});
     });
+    // The sink points into this run's engine: it goes before the engine does, on every way out.
+    struct SinkReset {
+        ~SinkReset() { pf::Log::SetSink(nullptr); }
+    } sinkReset;
     InstallPreferences(engine, DataDirFor(options));
     if (!ApplyStandIns(engine, options)) return 2;
     machine.ApplyTo(engine);
@@ -71,7 +75,6 @@ int RunProgram(const Options& options, HeadlessMachine& machine, std::istream& s
     machine.restartRequested = false;
     int status = RunScriptLines(driver, machine, script, scriptName, line);
     std::cout.flush();
-    pf::Log::SetSink(nullptr);
     return status;
 }
 
