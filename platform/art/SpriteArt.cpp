@@ -9,7 +9,7 @@
 namespace pf::art {
 
 bool IsKnownSprite(const std::string& name) {
-    return GetSpriteSpec(name).known;
+    return GetSpriteInfo(name).known;
 }
 
 Image MakePlaceholder(int w, int h) {
@@ -59,14 +59,14 @@ Image Resize(const Image& src, int w, int h) {
 Image MakeSprite(const std::string& name, int w, int h) {
     w = std::clamp(w, 1, 4096);
     h = std::clamp(h, 1, 4096);
-    SpriteSpec spec = GetSpriteSpec(name);
-    if (!spec.known) return MakePlaceholder(w, h);
-    if (spec.fit == SpriteFit::NineSlice) {
+    SpriteInfo info = GetSpriteInfo(name);
+    if (!info.known) return MakePlaceholder(w, h);
+    if (info.fit == SpriteFit::NineSlice) {
         // Painted at its design size; resampled when another size is asked for.
-        Canvas c(spec.width, spec.height);
+        Canvas c(info.width, info.height);
         PaintUi(c, name);
         Image img = c.ToImage();
-        return (w == spec.width && h == spec.height) ? img : Resize(img, w, h);
+        return (w == info.width && h == info.height) ? img : Resize(img, w, h);
     }
     Canvas c(w, h);
     if (auto plank = ParsePlankName(name)) {
@@ -104,9 +104,9 @@ Image MakeSprite(const std::string& name, int w, int h) {
 }
 
 Image MakeSprite(const std::string& name) {
-    SpriteSpec spec = GetSpriteSpec(name);
-    if (spec.fit == SpriteFit::Sized) return MakeSprite(name, 512, 704);
-    return MakeSprite(name, spec.width, spec.height);
+    SpriteInfo info = GetSpriteInfo(name);
+    if (info.fit == SpriteFit::Sized) return MakeSprite(name, 512, 704);
+    return MakeSprite(name, info.width, info.height);
 }
 
 }  // namespace pf::art

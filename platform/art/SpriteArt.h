@@ -10,7 +10,7 @@ namespace pf::art {
 
 // Paints `name` into a pixelsW x pixelsH image. Unknown names give the magenta placeholder.
 Image MakeSprite(const std::string& name, int pixelsW, int pixelsH);
-// Paints `name` at the texture size its SpriteSpec gives (boards: 512 x 704).
+// Paints `name` at the texture size its SpriteInfo gives (boards: 512 x 704).
 Image MakeSprite(const std::string& name);
 
 bool IsKnownSprite(const std::string& name);

@@ -89,8 +89,8 @@ const std::vector<std::string>& FixedSpriteNames() {
     return names;
 }
 
-SpriteSpec GetSpriteSpec(const std::string& name) {
-    SpriteSpec s;
+SpriteInfo GetSpriteInfo(const std::string& name) {
+    SpriteInfo s;
     auto stretch = [&](int w, int h) {
         s.known = true;
         s.fit = SpriteFit::Stretch;

@@ -76,7 +76,7 @@ enum class SpriteFit {
     Sized,      // generated for the drawn size (boards): the renderer asks for the pixels it draws
 };
 
-struct SpriteSpec {
+struct SpriteInfo {
     bool known = false;
     SpriteFit fit = SpriteFit::Stretch;
     int width = 64, height = 64;  // texture pixels (Stretch, NineSlice)
@@ -89,7 +89,7 @@ struct SpriteSpec {
     bool additive = false;  // glows: added to what is under them
 };
 
-SpriteSpec GetSpriteSpec(const std::string& name);
+SpriteInfo GetSpriteInfo(const std::string& name);
 
 // Every sprite name that takes no size parameters (planks are the only parameterised family).
 const std::vector<std::string>& FixedSpriteNames();

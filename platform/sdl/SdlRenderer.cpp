@@ -77,8 +77,8 @@ struct SdlRenderer::Impl {
     // Nine pieces: corners keep their size, edges stretch one way, the middle both. A partial fill
     // draws a shorter bar with the same rounded ends.
     void NineSlice(const SpriteTexture& e, float cx, float cy, float w, float h, double angle, float fill) {
-        const int tw = e.width, th = e.height, b = std::min({e.spec.border, tw / 2, th / 2});
-        float bs = b * e.spec.borderScale;
+        const int tw = e.width, th = e.height, b = std::min({e.info.border, tw / 2, th / 2});
+        float bs = b * e.info.borderScale;
         bs = std::min({bs, w / 2, h / 2});
         float x0 = -w / 2, x1 = x0 + w * std::clamp(fill, 0.0f, 1.0f);
         if (x1 - x0 < 2 * bs) bs = (x1 - x0) / 2;
@@ -116,18 +116,18 @@ struct SdlRenderer::Impl {
         float lean = std::clamp(std::fabs(it.tiltX), 0.0f, 89.0f) * kDegToRad;
         float squash = std::cos(lean);
         float fill = std::clamp(it.fill, 0.0f, 1.0f);
-        if (e.spec.shadow) {
+        if (e.info.shadow) {
             if (SDL_Texture* s = sprites.Shadow(e, w)) {
                 float padX = e.shadowPad * w / e.width, padY = e.shadowPad * h / e.height;
                 float lift = std::sin(lean) * std::min(w, h) * 0.45f;
-                Tint(s, {0, 0, 0, 1}, it.color.a * e.spec.shadowAlpha);
+                Tint(s, {0, 0, 0, 1}, it.color.a * e.info.shadowAlpha);
                 Stretch(s, e.width + 2 * e.shadowPad, e.height + 2 * e.shadowPad,
-                        c.x + e.spec.shadowOffset.x + lift * 0.4f, c.y + e.spec.shadowOffset.y + lift,
+                        c.x + e.info.shadowOffset.x + lift * 0.4f, c.y + e.info.shadowOffset.y + lift,
                         w + 2 * padX, h * squash + 2 * padY, angle, 1);
             }
         }
         Tint(e.texture, it.color, 1);
-        if (e.spec.fit == art::SpriteFit::NineSlice)
+        if (e.info.fit == art::SpriteFit::NineSlice)
             NineSlice(e, c.x, c.y, w, h * squash, angle, fill);
         else
             Stretch(e.texture, e.width, e.height, c.x, c.y, w, h * squash, angle, fill);

@@ -45,17 +45,17 @@ SDL_Texture* SdlTextureCache::Upload(SDL_Renderer* renderer, const art::Image& i
     return t;
 }
 
-SpriteTexture SdlTextureCache::Make(const std::string& name, const art::SpriteSpec& spec, int w, int h) {
+SpriteTexture SdlTextureCache::Make(const std::string& name, const art::SpriteInfo& info, int w, int h) {
     SpriteTexture e;
-    e.spec = spec;
-    art::Image img = spec.known ? art::MakeSprite(name, w, h) : art::MakePlaceholder(16, 16);
-    e.placeholder = !spec.known;
+    e.info = info;
+    art::Image img = info.known ? art::MakeSprite(name, w, h) : art::MakePlaceholder(16, 16);
+    e.placeholder = !info.known;
     e.width = img.width;
     e.height = img.height;
     e.texture = Upload(renderer_, img);
     if (e.placeholder && e.texture) SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeNearest);
-    if (spec.additive && e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_ADD);
-    if (spec.shadow) e.source = std::move(img);
+    if (info.additive && e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_ADD);
+    if (info.shadow) e.source = std::move(img);
     e.lastUsed = frame_;
     ++generated_;
     return e;
@@ -67,16 +67,16 @@ SpriteTexture& SdlTextureCache::Get(const std::string& name, float layoutW, floa
         it->second.lastUsed = frame_;
         return it->second;
     }
-    art::SpriteSpec spec = art::GetSpriteSpec(name);
-    if (!spec.known) {
+    art::SpriteInfo info = art::GetSpriteInfo(name);
+    if (!info.known) {
         if (warned_.insert(name.substr(0, 200)).second)
             Log::Warning("Unknown sprite \"" + name.substr(0, 200) + "\": drawing a placeholder");
         auto& e = entries_[""];
-        if (!e.texture) e = Make("", spec, 16, 16);
+        if (!e.texture) e = Make("", info, 16, 16);
         e.lastUsed = frame_;
         return e;
     }
-    if (spec.fit == art::SpriteFit::Sized) {
+    if (info.fit == art::SpriteFit::Sized) {
         int w = Quantize(layoutW * detail_), h = Quantize(layoutH * detail_);
         auto& sizes = sized_[name];
         for (auto& e : sizes) {
@@ -87,19 +87,19 @@ SpriteTexture& SdlTextureCache::Get(const std::string& name, float layoutW, floa
                 return e;
             }
         }
-        sizes.push_back(Make(name, spec, w, h));
+        sizes.push_back(Make(name, info, w, h));
         return sizes.back();
     }
-    float scale = spec.fit == art::SpriteFit::NineSlice ? 1.0f : detail_;
-    int w = std::clamp(static_cast<int>(std::lround(spec.width * scale)), 1, kMaxTexture);
-    int h = std::clamp(static_cast<int>(std::lround(spec.height * scale)), 1, kMaxTexture);
-    return entries_[name] = Make(name, spec, w, h);
+    float scale = info.fit == art::SpriteFit::NineSlice ? 1.0f : detail_;
+    int w = std::clamp(static_cast<int>(std::lround(info.width * scale)), 1, kMaxTexture);
+    int h = std::clamp(static_cast<int>(std::lround(info.height * scale)), 1, kMaxTexture);
+    return entries_[name] = Make(name, info, w, h);
 }
 
 SDL_Texture* SdlTextureCache::Shadow(SpriteTexture& e, float layoutW) {
-    if (e.shadow || !e.spec.shadow || e.source.empty() || layoutW <= 0) return e.shadow;
+    if (e.shadow || !e.info.shadow || e.source.empty() || layoutW <= 0) return e.shadow;
     float texelsPerPixel = e.width / layoutW;
-    int radius = std::clamp(static_cast<int>(std::lround(e.spec.shadowBlur * texelsPerPixel)), 1, 64);
+    int radius = std::clamp(static_cast<int>(std::lround(e.info.shadowBlur * texelsPerPixel)), 1, 64);
     e.shadowPad = radius * 2;
     e.shadow = Upload(renderer_, art::MakeShadowImage(e.source, radius, e.shadowPad));
     e.source = art::Image();

@@ -17,7 +17,7 @@ struct SDL_Texture;
 namespace pf {
 
 struct SpriteTexture {
-    art::SpriteSpec spec;
+    art::SpriteInfo info;
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // texture pixels
     SDL_Texture* shadow = nullptr;
@@ -51,7 +51,7 @@ class SdlTextureCache {
     static SDL_Texture* Upload(SDL_Renderer* renderer, const art::Image& image);
 
   private:
-    SpriteTexture Make(const std::string& name, const art::SpriteSpec& spec, int w, int h);
+    SpriteTexture Make(const std::string& name, const art::SpriteInfo& info, int w, int h);
     void Destroy(SpriteTexture& e);
 
     SDL_Renderer* renderer_;

@@ -16,7 +16,7 @@ namespace {
 
 // Test sizes: small enough to be quick, large enough for the shapes to resolve.
 std::pair<int, int> TestSize(const std::string& name) {
-    SpriteSpec s = GetSpriteSpec(name);
+    SpriteInfo s = GetSpriteInfo(name);
     if (s.fit == SpriteFit::Sized) return {200, 280};
     if (s.fit == SpriteFit::NineSlice) return {s.width, s.height};
     if (name.rfind("bg/", 0) == 0) return {90, 160};
@@ -159,9 +159,9 @@ TEST(SpriteArt, PlankNamesParseAndPrintBack) {
             EXPECT_FLOAT_EQ(shape->holes[i].y, c.holes[i].y);
         }
         EXPECT_EQ(PlankName(*shape), c.name);
-        SpriteSpec spec = GetSpriteSpec(c.name);
-        EXPECT_EQ(spec.width, static_cast<int>(std::lround(c.w * kPlankPixelsPerUnit)));
-        EXPECT_EQ(spec.height, static_cast<int>(std::lround(c.h * kPlankPixelsPerUnit)));
+        SpriteInfo info = GetSpriteInfo(c.name);
+        EXPECT_EQ(info.width, static_cast<int>(std::lround(c.w * kPlankPixelsPerUnit)));
+        EXPECT_EQ(info.height, static_cast<int>(std::lround(c.h * kPlankPixelsPerUnit)));
     }
 }
 
@@ -240,7 +240,7 @@ TEST(SpriteArt, NineSliceBordersLeaveAMiddleToStretch) {
     for (const char* name :
          {"panel", "button", "button_green", "button_red", "button_blue", "badge", "bar_bg", "bar_fill"}) {
         SCOPED_TRACE(name);
-        SpriteSpec s = GetSpriteSpec(name);
+        SpriteInfo s = GetSpriteInfo(name);
         ASSERT_EQ(s.fit, SpriteFit::NineSlice);
         EXPECT_LT(2 * s.border, s.width);
         EXPECT_LT(2 * s.border, s.height);
