@@ -18,6 +18,9 @@ constexpr float kDiagonalThickness = 0.5f;
 constexpr float kHoleReach = 0.2f;  // a hole's collider radius
 constexpr float kClear = 0.07f;     // a hole must be this clearly over or clear of a plank
 constexpr float kBoardMargin = 0.05f;
+// An empty hole's picture (radius 0.28) is clear of a plank beyond this distance from its wood, and
+// reads as covered when its centre is within this much of it.
+constexpr float kBesideWood = 0.32f, kUnderWood = 0.05f;
 // Cage levels keep the dog in the board's bottom middle free of planks and holes.
 constexpr float kDogHalfWidth = 1.0f, kDogTop = -1.6f;
 constexpr int kTries = 400;
@@ -207,6 +210,9 @@ class Generator {
                     if (l == Lie::Marker) pt.markerOf.push_back(static_cast<int>(i));
                     if (l == Lie::Over) pt.under.push_back(static_cast<int>(i));
                     if (l == Lie::Unclear) pt.unclear = true;
+                    // An empty hole shows either plainly beside the wood or with its centre under it.
+                    float d = planks_[i].Distance(At(pt.cell));
+                    if (l != Lie::Marker && d >= kUnderWood && d <= kBesideWood) pt.unclear = true;
                 }
                 points.push_back(pt);
             }
@@ -240,10 +246,8 @@ class Generator {
         };
         if (!take(clear, p_.parking, use, Parking) || !take(under, p_.covered, use, Covered))
             return std::nullopt;
-        for (int k = 0; k < p_.lockedEmpty; ++k) {
-            std::vector<size_t>& from = (k % 2 == 0 && !under.empty()) || clear.empty() ? under : clear;
-            if (!take(from, 1, use, LockedEmpty)) return std::nullopt;
-        }
+        // Locked holes stand beside the wood: their lock is drawn over the planks.
+        if (!take(clear, p_.lockedEmpty, use, LockedEmpty)) return std::nullopt;
 
         LevelLayout l;
         l.name = "generated";
