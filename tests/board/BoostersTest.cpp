@@ -112,8 +112,9 @@ TEST_F(Boosters, ColourRuleListsWrongScrewsAndFinishesOnTheLastRightPlacement) {
             EXPECT_EQ(GameConstants::LevelComplete, s.finished)
                 << c.name << ", " << s.screw << " to " << s.hole;
         }
-        if (c.steps.back().finished)
+        if (c.steps.back().finished) {
             EXPECT_GT(Plank("p1").position().y, -4) << "finished with a plank on the board";
+        }
     }
 }
 
