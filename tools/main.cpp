@@ -84,6 +84,7 @@ int Check(const Args& a) {
                           : static_cast<int>(std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
     auto start = std::chrono::steady_clock::now();
     auto reports = CheckParts(files, OptionsOf(a), jobs, &std::cerr);
+    std::cout.flush();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     auto summary = Summary(reports, wall, jobs);
     if (a.json) {
@@ -93,6 +94,10 @@ int Check(const Args& a) {
         std::cout << out.dump(2) << "\n";
     } else {
         for (const auto& r : reports) {
+            if (r["solvable"] == true)
+                std::printf("%s %s: %d moves, %d states, %.2f s\n", r["ok"].get<bool>() ? "ok  " : "FAIL",
+                            r["file"].get<std::string>().c_str(), r["moves"].get<int>(),
+                            r["states"].get<int>(), r["seconds"].get<double>());
             for (const auto& e : r["errors"])
                 std::cout << "FAIL " << r["file"].get<std::string>() << ": " << e.get<std::string>() << "\n";
             for (const auto& w : r["warnings"])
