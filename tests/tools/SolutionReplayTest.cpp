@@ -62,7 +62,8 @@ TEST_P(ShippedSolution, ReplaysToAFinishedPartInTheDriver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Checker, ShippedSolution,
-                         ::testing::Values("easy/level_10.json", "hard/level_20.json"), [](const auto& info) {
+                         ::testing::Values("easy/level_10.json", "hard/level_30.json", "cage/cage_02.json"),
+                         [](const auto& info) {
                              std::string s = info.param;
                              for (char& c : s)
                                  if (!isalnum(static_cast<unsigned char>(c))) c = '_';
