@@ -7,11 +7,11 @@
 
 // The checker lives in the plankfall-levels executable; this program builds its sources in.
 #include "platform/core/Log.h"
-#include "tools/BoardSim.cpp"
-#include "tools/CheckRunner.cpp"
-#include "tools/LevelCheck.cpp"
-#include "tools/LevelSearch.cpp"
-#include "tools/Workers.cpp"
+#include "tools/BoardSim.h"
+#include "tools/CheckRunner.h"
+#include "tools/LevelCheck.h"
+#include "tools/LevelSearch.h"
+#include "tools/Workers.h"
 
 namespace {
 

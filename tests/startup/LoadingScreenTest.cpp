@@ -90,7 +90,9 @@ TEST_P(InternetCheck, OfflineWithTheCheckOnHoldsTheGamePlayScreenBack) {
     StartLoading(1.0f);
     Seconds(2);
     ASSERT_EQ(engine->currentScreenName(), c.panelShown ? kLoadingScreenName : kGamePlayScreenName);
-    if (c.panelShown) EXPECT_TRUE(loading->InternetPanel->activeSelf());
+    if (c.panelShown) {
+        EXPECT_TRUE(loading->InternetPanel->activeSelf());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InternetCheck,
