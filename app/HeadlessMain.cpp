@@ -15,6 +15,7 @@
 #include "platform/sdl/Screenshot.h"
 #include "startup/RunReset.h"
 #include "startup/Screens.h"
+#include "state/GameConstants.h"
 
 namespace {
 
@@ -44,14 +45,17 @@ int RunProgram(const Options& options, HeadlessMachine& machine, std::istream& s
     engine.RunPendingStarts();
 
     pf::ScriptDriver driver(engine);
-    driver.Register("load", "load FILE", [&](const pf::ScriptDriver::Args& a) {
-        pf::ScriptDriver::Count(a, 1, "load FILE");
+    driver.Register("load", "load FILE [daily]", [&](const pf::ScriptDriver::Args& a) {
+        if (a.size() == 2 && a[1] != "daily") throw pf::ScriptError("load FILE [daily]: expected \"daily\"");
+        if (a.size() != 2) pf::ScriptDriver::Count(a, 1, "load FILE [daily]");
         try {
             LevelLayout layout = LoadLevelFile(a[0]);
             // Before the boot and loading screens have led there, the gameplay screen is loaded at once.
             if (!GameManager::Instance) engine.LoadScreenNow(kGamePlayScreen);
             // The screen start runs before the first frame and resets the level flags: let it run first.
             driver.Frames(1);
+            // A daily layout plays with its colours: the flag is set before its pieces are made.
+            GameConstants::isDailyLevel = a.size() == 2;
             GameManager::Instance->PlayLayout(layout);
         } catch (const LevelError& e) {
             throw pf::ScriptError(std::string("load FILE: ") + e.what());

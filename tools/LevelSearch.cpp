@@ -312,10 +312,10 @@ int FramesBeforeMove(const SearchOptions& options, const std::vector<MoveStep>& 
 }
 
 std::string ScriptOfSolution(const LevelLayout& layout, const std::string& file, const SearchOptions& options,
-                             const SearchResult& result) {
+                             const SearchResult& result, bool daily) {
     std::ostringstream out;
     out << "# " << layout.name << ": " << result.moves.size() << " moves, replayed by plankfall --headless\n";
-    out << "load " << file << "\n";
+    out << "load " << file << (daily ? " daily" : "") << "\n";
     for (size_t i = 0; i < result.moves.size(); ++i) {
         const MoveStep& m = result.moves[i];
         pf::Vec2 s = BoardSim::ScrewTapPoint(layout, m.screw, m.from);

@@ -51,4 +51,4 @@ int FramesBeforeMove(const SearchOptions& options, const std::vector<MoveStep>& 
 // A headless driver script that replays the moves: `load FILE`, `frames`, `tapw` lines, the wait for
 // the finish and `dump`.
 std::string ScriptOfSolution(const LevelLayout& layout, const std::string& file, const SearchOptions& options,
-                             const SearchResult& result);
+                             const SearchResult& result, bool daily = false);

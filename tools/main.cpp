@@ -133,10 +133,7 @@ int Solve(const Args& a) {
         std::cerr << "plankfall-levels: " << file << ": " << result.reason << "\n";
         return 1;
     }
-    if (kind == PartKind::Daily)
-        std::cout
-            << "# a daily part: the driver's `load` plays it as a numbered level, without the colour rule\n";
-    std::cout << ScriptOfSolution(layout, file, options.search, result);
+    std::cout << ScriptOfSolution(layout, file, options.search, result, kind == PartKind::Daily);
     return 0;
 }
 

@@ -37,13 +37,14 @@ TEST_P(ShippedSolution, ReplaysToAFinishedPartInTheDriver) {
     std::string file = std::string(PLANKFALL_SOURCE_DIR) + "/assets/levels/" + GetParam();
     LevelLayout layout = LoadLevelFile(file);
     SearchOptions options;
-    SearchResult result = SolvePart(layout, PartKind::Normal, options);
+    bool daily = std::string(GetParam()).rfind("daily/", 0) == 0;
+    SearchResult result = SolvePart(layout, daily ? PartKind::Daily : PartKind::Normal, options);
     ASSERT_TRUE(result.solved) << result.reason;
 
     std::string name = std::filesystem::path(file).stem().string();
     std::string dir = ::testing::TempDir() + "plankfall_replay_" + name + "_" + std::to_string(getpid());
     int status = 0;
-    std::string out = RunDriver(ScriptOfSolution(layout, file, options, result), dir, status);
+    std::string out = RunDriver(ScriptOfSolution(layout, file, options, result, daily), dir, status);
     ASSERT_EQ(status, 0) << out;
     bool finished = false;
     nlohmann::json dump;
@@ -57,12 +58,16 @@ TEST_P(ShippedSolution, ReplaysToAFinishedPartInTheDriver) {
     EXPECT_TRUE(finished) << out;
     ASSERT_TRUE(dump.is_object()) << out;
     EXPECT_TRUE(dump["flags"]["LevelComplete"].get<bool>());
-    for (auto& plank : dump["board"]["planks"]) EXPECT_TRUE(plank["fallen"].get<bool>()) << plank.dump();
+    EXPECT_TRUE(dump["wrongScrews"].empty());
+    // A daily level is finished by its colours, whether or not its planks have fallen.
+    if (!daily)
+        for (auto& plank : dump["board"]["planks"]) EXPECT_TRUE(plank["fallen"].get<bool>()) << plank.dump();
     std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Checker, ShippedSolution,
-                         ::testing::Values("easy/level_10.json", "hard/level_30.json", "cage/cage_02.json"),
+                         ::testing::Values("easy/level_10.json", "hard/level_30.json", "cage/cage_02.json",
+                                           "daily/daily_04.json"),
                          [](const auto& info) {
                              std::string s = info.param;
                              for (char& c : s)
