@@ -11,6 +11,7 @@
 #include "levels/GameEvents.h"
 #include "levels/LevelBuilder.h"
 #include "platform/core/Log.h"
+#include "platform/core/ParseInt.h"
 #include "platform/scene/Engine.h"
 #include "screens/SoundsManager.h"
 #include "screens/UIManager.h"
@@ -200,15 +201,9 @@ void GameManager::LoadGARemote() {
         gc.checkInternetConnection = false;
         return;
     }
-    std::string text = remote->GetRemoteConfigsValueAsString("InternetCheck", "0");
-    size_t b = 0, e = text.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-    if (b < e && text[b] == '+') ++b;
-    int value = 0;
-    auto [p, ec] = std::from_chars(text.data() + b, text.data() + e, value);
-    if (ec != std::errc() || p != text.data() + e || b == e) return;
-    internetCheck = value;
+    auto value = pf::ParseInt32(remote->GetRemoteConfigsValueAsString("InternetCheck", "0"));
+    if (!value) return;
+    internetCheck = *value;
     gc.checkInternetConnection = internetCheck == 1;
 }
 

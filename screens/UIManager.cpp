@@ -10,6 +10,7 @@
 #include "ads/MaxAdsManager.h"
 #include "levels/GameEvents.h"
 #include "levels/GameManager.h"
+#include "platform/core/ParseInt.h"
 #include "platform/scene/Engine.h"
 #include "screens/SoundsManager.h"
 #include "state/Challenge.h"
@@ -198,16 +199,10 @@ void UIManager::StartLevel() {
 }
 
 void UIManager::StartSpecificLevel() {
-    std::string text = levelNum ? levelNum->text : "";
-    size_t b = 0, e = text.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-    if (b < e && text[b] == '+') ++b;
-    int value = 0;
-    auto [p, ec] = std::from_chars(text.data() + b, text.data() + e, value);
+    auto value = pf::ParseInt32(levelNum ? levelNum->text : "");
     // Level numbers start at 1: a smaller one would index before the first level.
-    if (ec == std::errc() && p == text.data() + e && b < e && value >= 1) {
-        GameConstants::Instance().currentLevelNo = value;
+    if (value && *value >= 1) {
+        GameConstants::Instance().currentLevelNo = *value;
         // The reload keeps currentLevel (retry): it must be the jumped-to level's, not the old one's.
         if (GameManager::Instance) GameManager::Instance->PickCurrentLevel();
     }

@@ -3,8 +3,8 @@
 // the trace shows the steps in order and the event log in the data folder holds the reports.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include "tests/support/RunPlankfall.h"
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -16,36 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::vector<nlohmann::json> lines;
-    std::string err;
-};
+using pftest::ProgramRun;
 
 ProgramRun RunPlankfall(const std::string& script, const fs::path& dir) {
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
-    std::ofstream(dir / "script.txt") << script;
-    std::string cmd = std::string(PLANKFALL_BINARY) + " --headless " + (dir / "script.txt").string() +
-                      " --assets " + PLANKFALL_TEST_DATA + "/assets --data-dir " + (dir / "data").string() +
-                      " 2>" + (dir / "err.txt").string();
-    ProgramRun r;
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        auto j = nlohmann::json::parse(line, nullptr, false);
-        if (!j.is_discarded()) r.lines.push_back(j);
-    }
-    std::stringstream err;
-    err << std::ifstream(dir / "err.txt").rdbuf();
-    r.err = err.str();
-    return r;
+    return pftest::RunPlankfall(
+        script, dir,
+        std::string("--assets ") + PLANKFALL_TEST_DATA + "/assets --data-dir " + (dir / "data").string());
 }
 
 // A short name for the trace lines that mark the road: outcomes, panels shown, level starts, clicks.

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -16,6 +14,7 @@
 #include "state/GameConstants.h"
 #include "state/GameConstantsJson.h"
 #include "tests/platform/storage/TempDir.h"
+#include "tests/support/RunPlankfall.h"
 
 namespace {
 
@@ -39,26 +38,9 @@ struct ProgramRun {
 };
 
 ProgramRun Play(const pftest::TempDir& dir, const std::string& script) {
-    const auto scriptPath = dir / "script.txt", errPath = dir / "err.txt";
-    std::ofstream(scriptPath) << script;
-    std::string cmd = std::string(PLANKFALL_BINARY) + " --headless " + scriptPath.string() + " --data-dir " +
-                      (dir / "data").string() + " --network on 2>" + errPath.string();
-    ProgramRun r{};
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        auto j = nlohmann::json::parse(line, nullptr, false);
-        if (!j.is_discarded()) r.lines.push_back(j);
-    }
-    r.err = pftest::ReadAll(errPath);
-    return r;
+    pftest::ProgramRun run =
+        pftest::RunPlankfall(script, dir.path(), "--data-dir " + (dir / "data").string() + " --network on");
+    return ProgramRun{run.status, run.lines, run.err};
 }
 
 // Up to the gameplay screen's main menu, then the debug jump to `level` (which reloads the screen).

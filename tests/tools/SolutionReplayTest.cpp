@@ -4,31 +4,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/support/RunPlankfall.h"
 #include "tools/LevelSearch.h"
 
 namespace {
 
 std::string RunDriver(const std::string& script, const std::string& dir, int& status) {
-    std::filesystem::create_directories(dir);
-    std::string path = dir + "/solution.txt";
-    std::ofstream(path) << script;
-    std::string cmd =
-        std::string(PLANKFALL_BINARY) + " --headless " + path + " --data-dir " + dir + "/data 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    int raw = pclose(p);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
+    pftest::ProgramRun r = pftest::RunPlankfall(script, dir, "--data-dir " + dir + "/data");
+    status = r.status;
+    return r.out + r.err;
 }
 
 class ShippedSolution : public ::testing::TestWithParam<const char*> {};
@@ -60,8 +49,9 @@ TEST_P(ShippedSolution, ReplaysToAFinishedPartInTheDriver) {
     EXPECT_TRUE(dump["flags"]["LevelComplete"].get<bool>());
     EXPECT_TRUE(dump["wrongScrews"].empty());
     // A daily level is finished by its colours, whether or not its planks have fallen.
-    if (!daily)
+    if (!daily) {
         for (auto& plank : dump["board"]["planks"]) EXPECT_TRUE(plank["fallen"].get<bool>()) << plank.dump();
+    }
     std::filesystem::remove_all(dir);
 }
 

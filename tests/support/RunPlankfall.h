@@ -1,0 +1,57 @@
+// Runs the plankfall program headless on a script, for the tests that watch the game as a whole program:
+// the exit status, standard error, and the trace lines it printed (parsed; non-JSON lines kept in `out`).
+#pragma once
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace pftest {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+    std::vector<nlohmann::json> lines;
+
+    std::vector<nlohmann::json> Events(const std::string& ev) const {
+        std::vector<nlohmann::json> found;
+        for (auto& l : lines)
+            if (l.value("ev", "") == ev) found.push_back(l);
+        return found;
+    }
+};
+
+// `dir` holds the script and standard error (it is made if missing); `args` are further options such as
+// "--data-dir D --assets A".
+inline ProgramRun RunPlankfall(const std::string& script, const std::filesystem::path& dir,
+                               const std::string& args) {
+    std::filesystem::create_directories(dir);
+    const auto scriptPath = dir / "script.txt", errPath = dir / "err.txt";
+    std::ofstream(scriptPath) << script;
+    std::string cmd = std::string(PLANKFALL_BINARY) + " --headless " + scriptPath.string() + " " + args +
+                      " 2>" + errPath.string();
+    ProgramRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_discarded()) r.lines.push_back(j);
+    }
+    std::stringstream err;
+    err << std::ifstream(errPath).rdbuf();
+    r.err = err.str();
+    return r;
+}
+
+}  // namespace pftest
