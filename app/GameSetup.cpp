@@ -11,7 +11,8 @@
 
 bool SetUpGame(pf::Engine& engine, const Options& options) {
     try {
-        LevelCatalog::Current() = LevelCatalog::LoadFrom((std::filesystem::path(options.assetsDir) / "levels").string());
+        LevelCatalog::Current() =
+            LevelCatalog::LoadFrom((std::filesystem::path(options.assetsDir) / "levels").string());
     } catch (const LevelError& e) {
         pf::Log::Error(std::string("Level content refused: ") + e.what());
         return false;

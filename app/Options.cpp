@@ -21,8 +21,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         };
         if (a == "--headless") {
             o.headless = true;
-            if (i + 1 < argc && argv[i + 1][0] != '-') o.script = argv[++i];
-            else if (i + 1 < argc && std::string(argv[i + 1]) == "-") o.script = argv[++i];
+            if (i + 1 < argc && argv[i + 1][0] != '-')
+                o.script = argv[++i];
+            else if (i + 1 < argc && std::string(argv[i + 1]) == "-")
+                o.script = argv[++i];
         } else if (a == "--data-dir") {
             auto v = value("a folder");
             if (!v) return std::nullopt;

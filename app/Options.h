@@ -6,11 +6,11 @@
 
 struct Options {
     bool headless = false;
-    std::string script = "-";        // headless: script file, "-" for standard input
+    std::string script = "-";  // headless: script file, "-" for standard input
     std::optional<std::string> dataDir;
     std::string assetsDir;
     uint64_t seed = 1;
-    std::string startScreen;         // "" for the boot screen
+    std::string startScreen;  // "" for the boot screen
     // The stand-in device: total memory in megabytes and network reachability (unset: the machine's).
     std::optional<int> memoryMB;
     std::optional<bool> network;

@@ -133,7 +133,7 @@ BENCHMARK(BM_BareBox2D)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetition
 
 // Keeps each benchmark's time per frame so the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> perFrameUs;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -148,7 +148,6 @@ public:
 };
 
 }  // namespace
-
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

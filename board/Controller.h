@@ -16,7 +16,7 @@ class Hole;
 class LevelData;
 
 class Controller : public pf::Component {
-public:
+  public:
     static inline Controller* Instance = nullptr;
 
     pf::ParticleSystem* hitParticle = nullptr;
@@ -57,7 +57,7 @@ public:
     // The trigger area through which falling planks pass (world centre and size).
     void SetTriggerArea(pf::Vec2 center, pf::Vec2 size);
 
-private:
+  private:
     LevelData* Level() const;
     void PlayClip(const char* clip);
 };

@@ -4,9 +4,9 @@
 #include "platform/scene/Component.h"
 
 class DogView : public pf::Component {
-public:
+  public:
     void LateUpdate() override;
 
-private:
+  private:
     bool shownFree_ = false;
 };

@@ -10,7 +10,7 @@
 namespace {
 // Hole markers within this distance of the hole (strictly) line up with it.
 constexpr float kAligned = 0.05f;
-}
+}  // namespace
 
 void Hole::Start() {
     if (auto* overlay = gameObject().GetChild(0)) overlay->SetActive(locked);
@@ -45,7 +45,9 @@ bool Hole::CheckHoleOpen() {
     return count == static_cast<int>(barToAttach.size());
 }
 
-std::vector<pf::HingeJoint2D*> Hole::HingeJoints() const { return engine().physics().JointsOf(gameObject()); }
+std::vector<pf::HingeJoint2D*> Hole::HingeJoints() const {
+    return engine().physics().JointsOf(gameObject());
+}
 
 void Hole::SetJointBody() {
     joint = HingeJoints();
@@ -67,7 +69,9 @@ void Hole::DestroyAllJoints() {
     for (pf::HingeJoint2D* j : HingeJoints()) engine().Destroy(*j);
 }
 
-pf::HingeJoint2D& Hole::AddJoint(pf::Rigidbody2D& body) { return gameObject().AddComponent<pf::HingeJoint2D>(&body); }
+pf::HingeJoint2D& Hole::AddJoint(pf::Rigidbody2D& body) {
+    return gameObject().AddComponent<pf::HingeJoint2D>(&body);
+}
 
 void Hole::UnlockHole() {
     if (auto* overlay = gameObject().GetChild(0)) overlay->SetActive(false);

@@ -12,7 +12,7 @@
 #include "platform/scene/GameObject.h"
 
 class Hole : public pf::Component {
-public:
+  public:
     std::vector<pf::Rigidbody2D*> barToAttach;
     std::vector<pf::HingeJoint2D*> joint;
     bool screwAvailable = false;

@@ -9,7 +9,9 @@
 #include "screens/UIManager.h"
 #include "state/GameConstants.h"
 
-void InnerHole::Start() { _hole = gameObject().GetComponentInParent<Hole>(); }
+void InnerHole::Start() {
+    _hole = gameObject().GetComponentInParent<Hole>();
+}
 
 void InnerHole::HoleClick() {
     if (!_hole) _hole = gameObject().GetComponentInParent<Hole>();

@@ -8,7 +8,7 @@
 class Hole;
 
 class InnerHole : public pf::Component {
-public:
+  public:
     Hole* _hole = nullptr;
     std::vector<pf::HingeJoint2D*> joint;
     void Start() override;

@@ -10,7 +10,9 @@
 #include "screens/UIManager.h"
 #include "state/GameConstants.h"
 
-void InnerScrew::Start() { _screw = gameObject().GetComponentInParent<Screw>(); }
+void InnerScrew::Start() {
+    _screw = gameObject().GetComponentInParent<Screw>();
+}
 
 void InnerScrew::ScrewClick() {
     if (!_screw) _screw = gameObject().GetComponentInParent<Screw>();

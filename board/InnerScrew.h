@@ -5,7 +5,7 @@
 class Screw;
 
 class InnerScrew : public pf::Component {
-public:
+  public:
     Screw* _screw = nullptr;
     void Start() override;
     void ScrewClick();

@@ -9,7 +9,7 @@
 #include "platform/ui/UiElements.h"
 
 class LevelData : public pf::Component {
-public:
+  public:
     std::vector<pf::GameObject*> allPlanks;
     std::vector<pf::GameObject*> allScrews;
     std::vector<pf::GameObject*> allHoles;

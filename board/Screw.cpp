@@ -60,7 +60,9 @@ void Screw::SetCollidersEnabled(bool on) {
         if (auto* c = _inner->GetComponent<pf::Collider2D>()) c->SetEnabled(on);
 }
 
-bool Screw::lifted() const { return Controller::Instance && Controller::Instance->selectedScrew == this; }
+bool Screw::lifted() const {
+    return Controller::Instance && Controller::Instance->selectedScrew == this;
+}
 
 void Screw::Disselect() {
     engine().tweens().Kill(gameObject(), true);

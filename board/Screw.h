@@ -10,7 +10,7 @@
 class Hole;
 
 class Screw : public pf::Component {
-public:
+  public:
     pf::Vec3 currentPos;
     pf::Vec3 Zoffset{0, 0, -0.1f};
     Hole* screwHole = nullptr;

@@ -69,7 +69,8 @@ pf::GameObject& InstantiateLevel(pf::Engine& engine, const LevelLayout& layout) 
     if (layout.boardSprite) {
         pf::GameObject& board = root.CreateChild("Board");
         board.SetLocalPosition({layout.boardPosition.x, layout.boardPosition.y, kBoardZ});
-        data.board = &board.AddComponent<pf::SpriteRenderer>(*layout.boardSprite, layout.boardSize, kBoardOrder);
+        data.board =
+            &board.AddComponent<pf::SpriteRenderer>(*layout.boardSprite, layout.boardSize, kBoardOrder);
         board.AddComponent<pf::Collider2D>(Box(layout.boardSize), pf::PhysicsLayer::Piece, false);
     }
 
@@ -90,7 +91,8 @@ pf::GameObject& InstantiateLevel(pf::Engine& engine, const LevelLayout& layout) 
         plank.AddComponent<pf::Collider2D>(shape, pf::PhysicsLayer::Plank, false);
         plank.AddComponent<pf::SpriteRenderer>(PlankSpriteName(p), p.size, kPlankOrder + static_cast<int>(i));
         for (size_t m = 0; m < p.markers.size(); ++m)
-            plank.CreateChild("Marker" + std::to_string(m)).SetLocalPosition({p.markers[m].x, p.markers[m].y, 0});
+            plank.CreateChild("Marker" + std::to_string(m))
+                .SetLocalPosition({p.markers[m].x, p.markers[m].y, 0});
         data.allPlanks.push_back(&plank);
     }
 
@@ -135,7 +137,8 @@ pf::GameObject& InstantiateLevel(pf::Engine& engine, const LevelLayout& layout) 
         screw.screwTop = &top;
         screw.screwAnim = &anim;
         pf::GameObject& inner = obj.CreateChild("Inner");
-        screw.screwInner = &inner.AddComponent<pf::SpriteRenderer>("screw_inner/0", pf::Vec2{0.3f, 0.3f}, order + 1);
+        screw.screwInner =
+            &inner.AddComponent<pf::SpriteRenderer>("screw_inner/0", pf::Vec2{0.3f, 0.3f}, order + 1);
         pf::GameObject& glow = obj.CreateChild("Highlight");
         glow.AddComponent<pf::SpriteRenderer>("highlight", pf::Vec2{0.9f, 0.9f}, order + 2);
         glow.SetActive(false);

@@ -19,7 +19,7 @@ constexpr float kMaxCoord = 1000.0f;
 
 // Walks the document with a path for messages.
 class Reader {
-public:
+  public:
     explicit Reader(std::string source) : source_(std::move(source)) {}
 
     [[noreturn]] void Fail(const std::string& where, const std::string& why) const {
@@ -84,7 +84,7 @@ public:
         if (!v.is_object()) Fail(where, "expected an object");
     }
 
-private:
+  private:
     std::string source_;
 };
 
@@ -217,9 +217,11 @@ LevelLayout ParseLevel(const std::string& text, const std::string& sourceName) {
             l.winParticlePosition = r.Vec2(j["winParticle"]["position"], "winParticle.position");
     }
     const json& planks = r.Array(r.Need(j, "planks", ""), "planks");
-    for (size_t i = 0; i < planks.size(); ++i) l.planks.push_back(ReadPlank(r, planks[i], "planks[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < planks.size(); ++i)
+        l.planks.push_back(ReadPlank(r, planks[i], "planks[" + std::to_string(i) + "]"));
     const json& holes = r.Array(r.Need(j, "holes", ""), "holes");
-    for (size_t i = 0; i < holes.size(); ++i) l.holes.push_back(ReadHole(r, holes[i], "holes[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < holes.size(); ++i)
+        l.holes.push_back(ReadHole(r, holes[i], "holes[" + std::to_string(i) + "]"));
     const json& screws = r.Array(r.Need(j, "screws", ""), "screws");
     for (size_t i = 0; i < screws.size(); ++i)
         l.screws.push_back(ReadScrew(r, screws[i], "screws[" + std::to_string(i) + "]"));

@@ -14,10 +14,10 @@
 struct PlankDef {
     std::string id;
     pf::Vec2 position;
-    float rotation = 0;                // degrees
-    pf::Vec2 size{3, 0.6f};            // box: full width and height
-    std::vector<pf::Vec2> polygon;     // optional convex outline (local), replaces the box collider
-    std::vector<pf::Vec2> markers;     // local positions of the hole markers
+    float rotation = 0;             // degrees
+    pf::Vec2 size{3, 0.6f};         // box: full width and height
+    std::vector<pf::Vec2> polygon;  // optional convex outline (local), replaces the box collider
+    std::vector<pf::Vec2> markers;  // local positions of the hole markers
 };
 
 struct HoleDef {
@@ -25,7 +25,7 @@ struct HoleDef {
     pf::Vec2 position;
     bool locked = false;
     NutColor color = NutColor::White;
-    std::vector<std::string> pins;     // plank ids pinned by hinge joints when the layout is made
+    std::vector<std::string> pins;  // plank ids pinned by hinge joints when the layout is made
 };
 
 struct ScrewDef {
@@ -36,7 +36,7 @@ struct ScrewDef {
 };
 
 struct LevelLayout {
-    std::string name;                  // file name (for messages)
+    std::string name;  // file name (for messages)
     int levelTime = 180;
     std::optional<std::string> boardSprite = "board/0";
     pf::Vec2 boardPosition{0, 0.4f};

@@ -3,8 +3,10 @@
 #include "state/GameConstants.h"
 
 void SoundsManager::Start() {
-    if (GameConstants::Instance().Music) StartBgMusic();
-    else StopBgMusic();
+    if (GameConstants::Instance().Music)
+        StartBgMusic();
+    else
+        StopBgMusic();
 }
 
 void SoundsManager::PlayOneShot(const std::string& clip) {
@@ -12,8 +14,12 @@ void SoundsManager::PlayOneShot(const std::string& clip) {
 }
 
 void SoundsManager::StartBgMusic() {
-    if (GameConstants::Instance().Music) engine().services().audio->PlayMusic(bgMusic, true);
-    else StopBgMusic();
+    if (GameConstants::Instance().Music)
+        engine().services().audio->PlayMusic(bgMusic, true);
+    else
+        StopBgMusic();
 }
 
-void SoundsManager::StopBgMusic() { engine().services().audio->StopMusic(); }
+void SoundsManager::StopBgMusic() {
+    engine().services().audio->StopMusic();
+}

@@ -6,13 +6,13 @@
 #include "startup/GenericSingletonClass.h"
 
 class SoundsManager : public GenericSingletonClass<SoundsManager> {
-public:
+  public:
     static const char* ClassName() { return "SoundsManager"; }
 
     std::string bgMusic = "music";
-    std::string winClip = "winClip", partWinClip = "partWinClip", failClip = "failClip", screwClip = "screwClip",
-                unScrewClip = "unScrewClip", undoClip = "undoClip", clickClip = "clickClip",
-                rewardCollect = "rewardCollect", rewardExchange = "rewardExchange";
+    std::string winClip = "winClip", partWinClip = "partWinClip", failClip = "failClip",
+                screwClip = "screwClip", unScrewClip = "unScrewClip", undoClip = "undoClip",
+                clickClip = "clickClip", rewardCollect = "rewardCollect", rewardExchange = "rewardExchange";
 
     void Start() override;
     void PlayOneShot(const std::string& clip);

@@ -17,7 +17,9 @@ void GameConstants::Instance(std::unique_ptr<GameConstants> record) {
     Current() = record ? std::move(record) : std::make_unique<GameConstants>();
 }
 
-void GameConstants::ResetInstance() { Current().reset(); }
+void GameConstants::ResetInstance() {
+    Current().reset();
+}
 
 void GameConstants::ResetRunFlags() {
     isMaxInitialized = false;

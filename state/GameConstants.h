@@ -11,7 +11,7 @@
 #include "state/StoreItem.h"
 
 class GameConstants {
-public:
+  public:
     // Persisted members, in declaration (and save) order.
     int adPerMeta = 1;
     int levelPerAd = 1;

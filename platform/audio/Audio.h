@@ -5,7 +5,7 @@
 namespace pf {
 
 class IAudio {
-public:
+  public:
     virtual ~IAudio() = default;
     virtual void PlayOneShot(const std::string& clip) = 0;
     // Starts the music from the start of its clip.

@@ -6,7 +6,7 @@
 namespace pf {
 
 class RecordingAudio : public IAudio {
-public:
+  public:
     explicit RecordingAudio(Trace*& trace) : trace_(trace) {}
     void PlayOneShot(const std::string& clip) override { trace_->Emit("sound", {{"clip", clip}}); }
     void PlayMusic(const std::string& clip, bool loop) override {
@@ -19,7 +19,7 @@ public:
     }
     bool musicPlaying() const override { return playing_; }
 
-private:
+  private:
     Trace*& trace_;
     bool playing_ = false;
 };

@@ -10,26 +10,33 @@ bool DepthWithin(const std::string& text, int maxDepth, size_t& where) {
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (inString) {
-            if (escape) escape = false;
-            else if (c == '\\') escape = true;
-            else if (c == '"') inString = false;
+            if (escape)
+                escape = false;
+            else if (c == '\\')
+                escape = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '[' || c == '{') {
             if (++depth > maxDepth) {
                 where = i;
                 return false;
             }
-        } else if (c == ']' || c == '}') --depth;
+        } else if (c == ']' || c == '}')
+            --depth;
     }
     return true;
 }
 }  // namespace
 
-std::optional<nlohmann::json> ParseJsonGuarded(const std::string& text, std::string& error, JsonLimits limits) {
+std::optional<nlohmann::json> ParseJsonGuarded(const std::string& text, std::string& error,
+                                               JsonLimits limits) {
     if (text.size() > limits.maxBytes) {
-        error = "too large: " + std::to_string(text.size()) + " bytes, limit " + std::to_string(limits.maxBytes);
+        error =
+            "too large: " + std::to_string(text.size()) + " bytes, limit " + std::to_string(limits.maxBytes);
         return std::nullopt;
     }
     size_t where = 0;

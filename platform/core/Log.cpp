@@ -19,14 +19,22 @@ bool& Quiet() {
 }
 }  // namespace
 
-void Log::Info(const std::string& text) { Write(LogLevel::Info, text); }
-void Log::Warning(const std::string& text) { Write(LogLevel::Warning, text); }
-void Log::Error(const std::string& text) { Write(LogLevel::Error, text); }
+void Log::Info(const std::string& text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(const std::string& text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(const std::string& text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, const std::string& text) {
     std::lock_guard lock(LogMutex());
     if (!Quiet()) {
-        const char* tag = level == LogLevel::Error ? "error" : level == LogLevel::Warning ? "warning" : "info";
+        const char* tag = level == LogLevel::Error     ? "error"
+                          : level == LogLevel::Warning ? "warning"
+                                                       : "info";
         std::fprintf(stderr, "[%s] %s\n", tag, text.c_str());
     }
     if (CurrentSink()) CurrentSink()(level, text);

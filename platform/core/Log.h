@@ -8,7 +8,7 @@ namespace pf {
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
     static void Info(const std::string& text);
     static void Warning(const std::string& text);

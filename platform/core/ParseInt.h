@@ -1,8 +1,8 @@
 // Reads text as a decimal 32-bit integer the way the settings and text fields are read: surrounding
 // white space and a leading sign are allowed, anything else (a fraction, a letter, an overflow) is not.
 #pragma once
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <optional>
 #include <string_view>
 

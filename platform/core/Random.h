@@ -5,7 +5,7 @@
 namespace pf {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed) { state_ = seed ? seed : 0x9E3779B97F4A7C15ull; }
     uint64_t Next() {
@@ -23,7 +23,7 @@ public:
     }
     float Value() { return static_cast<float>((Next() >> 40) * (1.0 / 16777216.0)); }
 
-private:
+  private:
     uint64_t state_;
 };
 

@@ -13,7 +13,7 @@ namespace pf {
 class Clock;
 
 class Trace {
-public:
+  public:
     using Writer = std::function<void(const std::string& line)>;
     void SetWriter(Writer w) {
         std::lock_guard lock(m_);
@@ -36,7 +36,7 @@ public:
         recorded_.clear();
     }
 
-private:
+  private:
     mutable std::mutex m_;
     Writer writer_;
     const Clock* clock_ = nullptr;

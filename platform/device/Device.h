@@ -6,7 +6,7 @@
 namespace pf {
 
 class IDevice {
-public:
+  public:
     virtual ~IDevice() = default;
     virtual int systemMemoryMB() const = 0;
     virtual bool networkReachable() const = 0;

@@ -9,7 +9,7 @@
 namespace pf {
 
 class StandInDevice : public IDevice {
-public:
+  public:
     explicit StandInDevice(Trace*& trace) : trace_(trace) {}
     int memoryMB = 4096;
     // Unset: ask the machine (an interface other than loopback is up). Set: the override.
@@ -36,7 +36,7 @@ public:
     bool multiTouch() const { return multiTouch_; }
     bool runInBackground() const { return runInBackground_; }
 
-private:
+  private:
     Trace*& trace_;
     int quality_ = 3, fps_ = 60;
     bool neverSleeps_ = false, multiTouch_ = true, runInBackground_ = true, quit_ = false;

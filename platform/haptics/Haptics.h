@@ -4,7 +4,7 @@
 namespace pf {
 
 class IHaptics {
-public:
+  public:
     virtual ~IHaptics() = default;
     virtual void Medium() = 0;
     virtual void Rigid() = 0;

@@ -6,7 +6,7 @@
 namespace pf {
 
 class StandInHaptics : public IHaptics {
-public:
+  public:
     explicit StandInHaptics(Trace*& trace) : trace_(trace) {}
     void Medium() override {
         if (on_) trace_->Emit("haptic", {{"kind", "medium"}});
@@ -17,7 +17,7 @@ public:
     void SetEnabled(bool on) override { on_ = on; }
     bool enabled() const override { return on_; }
 
-private:
+  private:
     Trace*& trace_;
     bool on_ = true;
 };

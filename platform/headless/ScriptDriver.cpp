@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "platform/scene/Engine.h"
-#include "platform/ui/UiInput.h"
 #include "platform/ui/UiElements.h"
+#include "platform/ui/UiInput.h"
 
 namespace pf {
 
@@ -36,7 +36,8 @@ ScriptDriver::ScriptDriver(Engine& engine) : engine_(engine) {
     });
     Register("tap", "tap X Y  (screen pixels of the 720 x 1280 layout)", [this](const Args& a) {
         Count(a, 2, "tap X Y");
-        engine_.input().PushTap({static_cast<float>(Number(a, 0, "tap X Y")), static_cast<float>(Number(a, 1, "tap X Y"))});
+        engine_.input().PushTap(
+            {static_cast<float>(Number(a, 0, "tap X Y")), static_cast<float>(Number(a, 1, "tap X Y"))});
         Frames(1);
     });
     Register("tapw", "tapw X Y  (world units)", [this](const Args& a) {
@@ -103,7 +104,9 @@ void ScriptDriver::Frames(int count) {
     for (int i = 0; i < count; ++i) engine_.Frame(kFrame);
 }
 
-void ScriptDriver::WaitSeconds(double seconds) { Frames(static_cast<int>(std::llround(seconds / kFrame))); }
+void ScriptDriver::WaitSeconds(double seconds) {
+    Frames(static_cast<int>(std::llround(seconds / kFrame)));
+}
 
 double ScriptDriver::Number(const Args& a, size_t i, const std::string& usage) {
     if (i >= a.size()) throw ScriptError(usage + ": missing argument " + std::to_string(i + 1));
@@ -120,7 +123,8 @@ int ScriptDriver::Integer(const Args& a, size_t i, const std::string& usage) {
     const std::string& s = a[i];
     int v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size()) throw ScriptError(usage + ": \"" + s + "\" is not an integer");
+    if (ec != std::errc() || p != s.data() + s.size())
+        throw ScriptError(usage + ": \"" + s + "\" is not an integer");
     return v;
 }
 
@@ -132,12 +136,13 @@ bool ScriptDriver::OnOff(const Args& a, size_t i, const std::string& usage) {
 
 void ScriptDriver::Count(const Args& a, size_t n, const std::string& usage) {
     if (a.size() != n)
-        throw ScriptError(usage + ": expected " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") + ", got " +
-                          std::to_string(a.size()));
+        throw ScriptError(usage + ": expected " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") +
+                          ", got " + std::to_string(a.size()));
 }
 
 void ScriptDriver::RunLine(const std::string& line) {
-    if (line.size() > kMaxLine) throw ScriptError("line longer than " + std::to_string(kMaxLine) + " characters");
+    if (line.size() > kMaxLine)
+        throw ScriptError("line longer than " + std::to_string(kMaxLine) + " characters");
     std::string text = line.substr(0, line.find('#'));
     auto words = Split(text);
     if (words.empty()) return;

@@ -19,7 +19,7 @@ struct ScriptError : std::runtime_error {
 };
 
 class ScriptDriver {
-public:
+  public:
     using Args = std::vector<std::string>;
     using Handler = std::function<void(const Args&)>;
 
@@ -47,7 +47,7 @@ public:
     static constexpr double kFrame = 1.0 / 60.0;
     static constexpr size_t kMaxLine = 4096;
 
-private:
+  private:
     struct Command {
         std::string usage;
         Handler handler;

@@ -26,7 +26,7 @@ struct Camera {
 };
 
 class Input {
-public:
+  public:
     // The backends push what happened; the frame loop clears it after each frame.
     void PushTap(Vec2 screenPx) { pendingTap_ = screenPx; }
     void PushBackKey() { pendingBack_ = true; }
@@ -52,7 +52,7 @@ public:
     const Camera& camera() const { return camera_; }
     Vec3 ScreenToWorld(Vec2 px) const { return camera_.ScreenToWorld(px); }
 
-private:
+  private:
     std::optional<Vec2> pendingTap_;
     bool pendingBack_ = false;
     bool tapDown_ = false, backDown_ = false, consumed_ = false;

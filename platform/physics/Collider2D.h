@@ -10,7 +10,7 @@ class Rigidbody2D;
 class PhysicsWorld;
 
 class Collider2D : public Component {
-public:
+  public:
     Collider2D(ShapeDef shape, PhysicsLayer layer, bool isTrigger)
         : shape_(std::move(shape)), layer_(layer), trigger_(isTrigger) {}
 
@@ -29,7 +29,7 @@ public:
 
     void* fixture() const { return fixture_; }  // engine-internal
 
-private:
+  private:
     friend class PhysicsWorld;
     ShapeDef shape_;
     PhysicsLayer layer_;

@@ -10,7 +10,7 @@ class Rigidbody2D;
 class PhysicsWorld;
 
 class HingeJoint2D : public Component {
-public:
+  public:
     explicit HingeJoint2D(Rigidbody2D* connected) : connectedBody_(connected) {}
     Rigidbody2D* connectedBody() const { return connectedBody_; }
     bool live() const { return joint_ != nullptr; }
@@ -20,7 +20,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     Rigidbody2D* connectedBody_;
     void* joint_ = nullptr;

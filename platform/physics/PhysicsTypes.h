@@ -22,10 +22,10 @@ enum class ShapeKind { Box, Circle, Polygon };
 
 struct ShapeDef {
     ShapeKind kind = ShapeKind::Box;
-    Vec2 size{1, 1};            // box: full width and height
-    float radius = 0.5f;        // circle
-    std::vector<Vec2> points;   // polygon: convex, counter-clockwise, at most 8
-    Vec2 offset{0, 0};          // local centre offset
+    Vec2 size{1, 1};           // box: full width and height
+    float radius = 0.5f;       // circle
+    std::vector<Vec2> points;  // polygon: convex, counter-clockwise, at most 8
+    Vec2 offset{0, 0};         // local centre offset
 };
 
 }  // namespace pf

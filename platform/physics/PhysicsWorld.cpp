@@ -15,14 +15,20 @@ namespace pf {
 
 namespace {
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 
 uint16_t MaskOf(PhysicsLayer layer) {
     switch (layer) {
-        case PhysicsLayer::Plank: return uint16_t(PhysicsLayer::Hole) | uint16_t(PhysicsLayer::Area);
-        case PhysicsLayer::Hole: return uint16_t(PhysicsLayer::Plank);
-        case PhysicsLayer::Area: return uint16_t(PhysicsLayer::Plank);
-        case PhysicsLayer::Piece: return 0;
+        case PhysicsLayer::Plank:
+            return uint16_t(PhysicsLayer::Hole) | uint16_t(PhysicsLayer::Area);
+        case PhysicsLayer::Hole:
+            return uint16_t(PhysicsLayer::Plank);
+        case PhysicsLayer::Area:
+            return uint16_t(PhysicsLayer::Plank);
+        case PhysicsLayer::Piece:
+            return 0;
     }
     return 0;
 }
@@ -30,7 +36,7 @@ uint16_t MaskOf(PhysicsLayer layer) {
 // Layers decide who sees whom; on top, two solid fixtures never make a contact, so nothing ever pushes
 // anything (a hole turning solid under its pinned planks must not shove them).
 class Filter : public b2ContactFilter {
-public:
+  public:
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         if (!a->IsSensor() && !b->IsSensor()) return false;
         const b2Filter& fa = a->GetFilterData();
@@ -47,12 +53,12 @@ struct Event {
 
 // Records trigger begin and end during the step; they are delivered after it, never inside.
 class Listener : public b2ContactListener {
-public:
+  public:
     std::vector<Event> events;
     void BeginContact(b2Contact* c) override { Record(c, true); }
     void EndContact(b2Contact* c) override { Record(c, false); }
 
-private:
+  private:
     void Record(b2Contact* c, bool begin) {
         b2Fixture* fa = c->GetFixtureA();
         b2Fixture* fb = c->GetFixtureB();
@@ -78,7 +84,9 @@ void Deliver(GameObject& target, Collider2D& other, int kind) {
     }
 }
 
-bool Live(Collider2D* c) { return c && c->fixture() && !c->gameObject().destroyed(); }
+bool Live(Collider2D* c) {
+    return c && c->fixture() && !c->gameObject().destroyed();
+}
 
 }  // namespace
 
@@ -90,15 +98,16 @@ struct PhysicsWorld::Impl {
     b2World world;
     Filter filter;
     Listener listener;
-    std::vector<Collider2D*> triggers;     // colliders that are triggers (for the stay walk)
-    std::vector<Collider2D*> followers;    // colliders on static or kinematic bodies that follow objects
-    std::vector<Rigidbody2D*> dynamics;    // bodies that drive their objects
-    std::vector<HingeJoint2D*> joints;     // live joints, creation order
+    std::vector<Collider2D*> triggers;   // colliders that are triggers (for the stay walk)
+    std::vector<Collider2D*> followers;  // colliders on static or kinematic bodies that follow objects
+    std::vector<Rigidbody2D*> dynamics;  // bodies that drive their objects
+    std::vector<HingeJoint2D*> joints;   // live joints, creation order
     uint64_t syncedEpoch = 0;
     std::vector<std::pair<Collider2D*, Collider2D*>> stayScratch;
 };
 
-PhysicsWorld::PhysicsWorld(Engine& engine, Vec2 gravity) : impl_(std::make_unique<Impl>(gravity)), engine_(engine) {}
+PhysicsWorld::PhysicsWorld(Engine& engine, Vec2 gravity)
+    : impl_(std::make_unique<Impl>(gravity)), engine_(engine) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 int PhysicsWorld::Advance(float gameDelta) {
@@ -148,8 +157,10 @@ void PhysicsWorld::DeliverEvents() {
             b2Contact* c = ce->contact;
             if (!c->IsTouching()) continue;
             b2Fixture* other = nullptr;
-            if (c->GetFixtureA() == fx) other = c->GetFixtureB();
-            else if (c->GetFixtureB() == fx) other = c->GetFixtureA();
+            if (c->GetFixtureA() == fx)
+                other = c->GetFixtureB();
+            else if (c->GetFixtureB() == fx)
+                other = c->GetFixtureA();
             if (!other) continue;
             // A pair of two triggers is reported once, from the first of them.
             if (other->IsSensor() && other < fx) continue;
@@ -229,9 +240,9 @@ void PhysicsWorld::CreateBody(Rigidbody2D& rb) {
     if (rb.handle_) return;
     GameObject& o = rb.gameObject();
     b2BodyDef def;
-    def.type = rb.type_ == BodyType::Dynamic ? b2_dynamicBody
+    def.type = rb.type_ == BodyType::Dynamic     ? b2_dynamicBody
                : rb.type_ == BodyType::Kinematic ? b2_kinematicBody
-                                                  : b2_staticBody;
+                                                 : b2_staticBody;
     Vec3 p = o.position();
     def.position.Set(p.x, p.y);
     def.angle = o.worldRotationZ() * kDegToRad;
@@ -333,8 +344,10 @@ void PhysicsWorld::RefreshTrigger(Collider2D& c) {
     // Pairs for the touched proxies are otherwise only made at the end of the next step, which would
     // leave a one-step gap in the stay reports of a hole that just became a trigger again.
     const_cast<b2ContactManager&>(impl_->world.GetContactManager()).FindNewContacts();
-    if (c.trigger_) impl_->triggers.push_back(&c);
-    else std::erase(impl_->triggers, &c);
+    if (c.trigger_)
+        impl_->triggers.push_back(&c);
+    else
+        std::erase(impl_->triggers, &c);
     WakeBodiesTouching(c);
 }
 
@@ -430,7 +443,11 @@ bool PhysicsWorld::TestPoint(const Collider2D& c, Vec2 p) const {
     auto* fx = static_cast<b2Fixture*>(c.fixture_);
     return fx && fx->TestPoint(b2Vec2(p.x, p.y));
 }
-int PhysicsWorld::bodyCount() const { return impl_->world.GetBodyCount(); }
-int PhysicsWorld::jointCount() const { return impl_->world.GetJointCount(); }
+int PhysicsWorld::bodyCount() const {
+    return impl_->world.GetBodyCount();
+}
+int PhysicsWorld::jointCount() const {
+    return impl_->world.GetJointCount();
+}
 
 }  // namespace pf

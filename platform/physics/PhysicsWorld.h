@@ -22,7 +22,7 @@ struct PointHit {
 };
 
 class PhysicsWorld {
-public:
+  public:
     static constexpr float kFixedStep = 0.02f;
 
     explicit PhysicsWorld(Engine& engine, Vec2 gravity = {0, -9.81f});
@@ -61,7 +61,7 @@ public:
     // The accumulator left over from the last Advance (less than one step).
     float accumulator() const { return accumulator_; }
 
-private:
+  private:
     struct Impl;
     void SyncStaticBodies();
     void DeliverEvents();

@@ -9,7 +9,7 @@ namespace pf {
 class PhysicsWorld;
 
 class Rigidbody2D : public Component {
-public:
+  public:
     explicit Rigidbody2D(BodyType type = BodyType::Dynamic, float gravityScale = 1.0f)
         : gravityScale(gravityScale), type_(type) {}
     BodyType bodyType() const { return type_; }
@@ -32,7 +32,7 @@ public:
 
     void* handle() const { return handle_; }  // engine-internal
 
-private:
+  private:
     friend class PhysicsWorld;
     BodyType type_;
     void* handle_ = nullptr;

@@ -74,7 +74,8 @@ DrawList BuildDrawList(Engine& engine) {
     list.camera = engine.input().camera();
     std::vector<DrawItem> world, ui;
     for (auto& r : engine.roots()) Collect(*r, engine, world, ui);
-    std::stable_sort(world.begin(), world.end(), [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
+    std::stable_sort(world.begin(), world.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
     list.items = std::move(world);
     for (auto& u : ui) {
         u.layer = DrawLayer::Ui;

@@ -15,20 +15,20 @@ enum class DrawLayer { World, Ui };
 struct DrawItem {
     DrawKind kind = DrawKind::Sprite;
     DrawLayer layer = DrawLayer::World;
-    std::string sprite;       // sprite name (Sprite) or particle kind (Particle)
-    Vec2 center;              // world units
-    Vec2 size;                // world units
-    float rotation = 0;       // degrees, counter-clockwise
-    float tiltX = 0;          // degrees about x (a lifted screw leans back): drawn as a vertical squash
+    std::string sprite;  // sprite name (Sprite) or particle kind (Particle)
+    Vec2 center;         // world units
+    Vec2 size;           // world units
+    float rotation = 0;  // degrees, counter-clockwise
+    float tiltX = 0;     // degrees about x (a lifted screw leans back): drawn as a vertical squash
     Color color;
-    float fill = 1;           // 0..1 horizontal fill from the left
-    std::string text;         // Text
-    float fontPx = 0;         // Text: pixel size in the 720 x 1280 layout
-    int align = 1;            // Text: 0 left, 1 centre, 2 right
+    float fill = 1;    // 0..1 horizontal fill from the left
+    std::string text;  // Text
+    float fontPx = 0;  // Text: pixel size in the 720 x 1280 layout
+    int align = 1;     // Text: 0 left, 1 centre, 2 right
     bool bold = true;
-    float age = 0;            // Particle: seconds since the burst
-    float lifetime = 0;       // Particle
-    int order = 0;            // world sprites: sorting order
+    float age = 0;       // Particle: seconds since the burst
+    float lifetime = 0;  // Particle
+    int order = 0;       // world sprites: sorting order
 };
 
 struct DrawList {

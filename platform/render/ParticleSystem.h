@@ -10,8 +10,9 @@
 namespace pf {
 
 class ParticleSystem : public Component {
-public:
-    explicit ParticleSystem(std::string kind, float lifetime = 0.6f) : kind(std::move(kind)), lifetime(lifetime) {}
+  public:
+    explicit ParticleSystem(std::string kind, float lifetime = 0.6f)
+        : kind(std::move(kind)), lifetime(lifetime) {}
     std::string kind;  // "hit", "win", ...
     float lifetime;
     void Play();
@@ -24,7 +25,7 @@ public:
     const std::vector<Burst>& bursts() const { return bursts_; }
     void LateUpdate() override;
 
-private:
+  private:
     int plays_ = 0;
     std::vector<Burst> bursts_;
 };

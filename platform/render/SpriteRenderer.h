@@ -9,7 +9,7 @@
 namespace pf {
 
 class SpriteRenderer : public Component {
-public:
+  public:
     SpriteRenderer(std::string sprite, Vec2 size, int order = 0)
         : sprite(std::move(sprite)), size(size), sortingOrder(order) {}
     std::string sprite;

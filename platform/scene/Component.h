@@ -14,7 +14,7 @@ class Engine;
 class Collider2D;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
 
     virtual void Awake() {}
@@ -46,7 +46,7 @@ public:
     void CancelInvoke(const std::string& name);
     bool IsInvoking(const std::string& name) const;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     GameObject* object_ = nullptr;
@@ -56,7 +56,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool dead_ = false;           // destroyed; removed from its object at the end of the frame
 
-public:
+  public:
     // Moments found not to be overridden (engine-internal).
     struct Skip {
         bool update = false, late = false, enter = false, stay = false, exit = false;

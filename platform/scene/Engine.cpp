@@ -29,14 +29,18 @@ Engine::~Engine() {
     if (CurrentEngine() == this) CurrentEngine() = nullptr;
 }
 
-Engine* Engine::Current() { return CurrentEngine(); }
+Engine* Engine::Current() {
+    return CurrentEngine();
+}
 
 GameObject& Engine::CreateObject(const std::string& name) {
     roots_.push_back(std::make_unique<GameObject>(*this, name));
     return *roots_.back();
 }
 
-void Engine::RegisterComponent(Component& c) { components_.push_back(&c); }
+void Engine::RegisterComponent(Component& c) {
+    components_.push_back(&c);
+}
 
 void Engine::ActivateComponent(Component& c) {
     if (c.dead_ || !c.object_->activeInHierarchy()) return;

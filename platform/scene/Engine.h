@@ -27,7 +27,7 @@ struct EngineConfig {
 };
 
 class Engine {
-public:
+  public:
     using ScreenBuilder = std::function<void(Engine&)>;
 
     explicit Engine(EngineConfig config = {});
@@ -85,7 +85,7 @@ public:
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
 
-private:
+  private:
     void DestroyRecursive(GameObject& obj);
     void CollectGarbage();
     void PerformPendingLoad();
@@ -99,7 +99,7 @@ private:
     Services services_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> components_;     // creation order; nullptr once destroyed
+    std::vector<Component*> components_;  // creation order; nullptr once destroyed
     std::vector<Component*> pendingStarts_;
     std::vector<GameObject*> survivors_;
     bool garbage_ = false;

@@ -34,8 +34,10 @@ void GameObject::PropagateActivation(bool nowActive) {
     // Index loops: a moment may add components or children.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (nowActive) engine_->ActivateComponent(*c);
-        else engine_->DeactivateComponent(*c);
+        if (nowActive)
+            engine_->ActivateComponent(*c);
+        else
+            engine_->DeactivateComponent(*c);
     }
     // An inactive child stays inactive whatever its parent does (this object's own flag has just changed,
     // so it is tested on the children only).
@@ -61,7 +63,9 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
     return {r.x, r.y, world.z - p.z};
 }
 
-Vec3 GameObject::position() const { return parent_ ? parent_->TransformPoint(localPos_) : localPos_; }
+Vec3 GameObject::position() const {
+    return parent_ ? parent_->TransformPoint(localPos_) : localPos_;
+}
 
 void GameObject::SetPosition(Vec3 world) {
     localPos_ = parent_ ? parent_->InverseTransformPoint(world) : world;

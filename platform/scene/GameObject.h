@@ -13,7 +13,7 @@ namespace pf {
 class Engine;
 
 class GameObject {
-public:
+  public:
     GameObject(Engine& engine, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -83,7 +83,7 @@ public:
 
     Engine& engine() const { return *engine_; }
 
-private:
+  private:
     friend class Engine;
     void AttachComponent(std::unique_ptr<Component> c);
     void PropagateActivation(bool nowActive);

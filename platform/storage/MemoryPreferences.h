@@ -7,7 +7,7 @@
 namespace pf {
 
 class MemoryPreferences : public IPreferences {
-public:
+  public:
     bool HasKey(const std::string& key) const override { return values_.count(key) > 0; }
     std::string GetString(const std::string& key) const override {
         auto it = values_.find(key);
@@ -19,7 +19,7 @@ public:
     }
     void DeleteKey(const std::string& key) override { values_.erase(key); }
 
-private:
+  private:
     std::map<std::string, std::string> values_;
 };
 

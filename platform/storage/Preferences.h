@@ -5,7 +5,7 @@
 namespace pf {
 
 class IPreferences {
-public:
+  public:
     virtual ~IPreferences() = default;
     virtual bool HasKey(const std::string& key) const = 0;
     // "" for a missing key.

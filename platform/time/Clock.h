@@ -6,7 +6,7 @@
 namespace pf {
 
 class Clock {
-public:
+  public:
     float rate() const { return rate_; }
     void SetRate(float r) { rate_ = r < 0 ? 0 : r; }
     double time() const { return time_; }          // game seconds since start
@@ -24,7 +24,7 @@ public:
         ++frames_;
     }
 
-private:
+  private:
     float rate_ = 1.0f;
     double time_ = 0, realTime_ = 0;
     float delta_ = 0, realDelta_ = 0;

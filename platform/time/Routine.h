@@ -18,10 +18,12 @@ struct WaitState {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitState wait;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -50,7 +52,7 @@ public:
     }
     WaitState& wait() { return handle_.promise().wait; }
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -67,9 +69,15 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
-inline detail::WaitAwaiter WaitSeconds(double s) { return {{WaitKind::GameSeconds, s, {}}}; }
-inline detail::WaitAwaiter WaitRealSeconds(double s) { return {{WaitKind::RealSeconds, s, {}}}; }
-inline detail::WaitAwaiter NextFrame() { return {{WaitKind::Frame, 0, {}}}; }
+inline detail::WaitAwaiter WaitSeconds(double s) {
+    return {{WaitKind::GameSeconds, s, {}}};
+}
+inline detail::WaitAwaiter WaitRealSeconds(double s) {
+    return {{WaitKind::RealSeconds, s, {}}};
+}
+inline detail::WaitAwaiter NextFrame() {
+    return {{WaitKind::Frame, 0, {}}};
+}
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> pred) {
     return {{WaitKind::Until, 0, std::move(pred)}};
 }

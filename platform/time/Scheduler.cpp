@@ -7,7 +7,7 @@ namespace pf {
 namespace {
 // Frame times are sums of 1/60 s; a small tolerance keeps a 1 s wait from slipping a frame.
 constexpr double kEps = 1e-6;
-}
+}  // namespace
 
 void Scheduler::Arm(Running& r) {
     WaitState& w = r.routine.wait();
@@ -23,10 +23,14 @@ bool Scheduler::Ready(Running& r) const {
     if (clock_.frameCount() == r.startFrame) return false;
     switch (w.kind) {
         case WaitKind::None:
-        case WaitKind::Frame: return true;
-        case WaitKind::GameSeconds: return clock_.time() + kEps >= r.wakeGame;
-        case WaitKind::RealSeconds: return clock_.realTime() + kEps >= r.wakeReal;
-        case WaitKind::Until: return !w.until || w.until();
+        case WaitKind::Frame:
+            return true;
+        case WaitKind::GameSeconds:
+            return clock_.time() + kEps >= r.wakeGame;
+        case WaitKind::RealSeconds:
+            return clock_.realTime() + kEps >= r.wakeReal;
+        case WaitKind::Until:
+            return !w.until || w.until();
     }
     return true;
 }

@@ -14,7 +14,7 @@ namespace pf {
 class Component;
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const Clock& clock) : clock_(clock) {}
 
     // Starts a routine: it runs at once up to its first wait.
@@ -31,7 +31,7 @@ public:
     size_t routineCount() const;
     size_t invokeCount() const;
 
-private:
+  private:
     struct Running {
         Component* owner;
         Routine routine;

@@ -9,7 +9,9 @@
 namespace pf {
 
 namespace {
-float OutQuad(float t) { return 1 - (1 - t) * (1 - t); }
+float OutQuad(float t) {
+    return 1 - (1 - t) * (1 - t);
+}
 
 // Shortest signed difference between two angles in degrees.
 float AngleDelta(float from, float to) {
@@ -36,7 +38,8 @@ void Tweener::Apply(Active& t, float progress) {
         t.target->SetPosition(Lerp(t.from, t.def.to, OutQuad(progress)));
     } else if (t.def.kind == TweenKind::Rotate) {
         float e = OutQuad(progress);
-        Vec3 v{t.from.x + AngleDelta(t.from.x, t.def.to.x) * e, t.from.y + AngleDelta(t.from.y, t.def.to.y) * e,
+        Vec3 v{t.from.x + AngleDelta(t.from.x, t.def.to.x) * e,
+               t.from.y + AngleDelta(t.from.y, t.def.to.y) * e,
                t.from.z + AngleDelta(t.from.z, t.def.to.z) * e};
         t.target->SetEulerAngles(v);
     } else {
@@ -68,7 +71,8 @@ void Tweener::DropTarget(const GameObject* target) {
 }
 
 bool Tweener::IsTweening(const GameObject& target) const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [&](auto& t) { return !t.dead && t.target == &target; });
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [&](auto& t) { return !t.dead && t.target == &target; });
 }
 
 void Tweener::Step() {

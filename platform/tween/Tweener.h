@@ -15,11 +15,11 @@ enum class TweenKind { Move, Rotate, Shake };
 
 struct TweenDef {
     TweenKind kind = TweenKind::Move;
-    Vec3 to;                  // end position or end Euler angles
+    Vec3 to;  // end position or end Euler angles
     float duration = 0.2f;
-    bool realTime = false;    // real time runs while the game clock is stopped
-    float strength = 0.1f;    // shake only
-    int vibrato = 10;         // shake only
+    bool realTime = false;  // real time runs while the game clock is stopped
+    float strength = 0.1f;  // shake only
+    int vibrato = 10;       // shake only
     std::function<void()> onComplete;
 
     static TweenDef MoveTo(Vec3 to, float duration, bool realTime = false) {
@@ -37,7 +37,7 @@ struct TweenDef {
 };
 
 class Tweener {
-public:
+  public:
     explicit Tweener(const Clock& clock) : clock_(clock) {}
     void Add(GameObject& target, TweenDef def);
     // Kills every tween of the target; with complete, each first jumps to its end and runs its action.
@@ -47,7 +47,7 @@ public:
     void Step();
     size_t count() const { return tweens_.size(); }
 
-private:
+  private:
     struct Active {
         GameObject* target;
         TweenDef def;

@@ -16,15 +16,16 @@ Vec3 UiPx(float x, float y);
 Vec2 UiSize(float w, float h);
 
 class UIElement : public Component {
-public:
+  public:
     explicit UIElement(Vec2 size = {1, 1}) : size(size) {}
     Vec2 size;  // world units
     bool Contains(Vec2 worldPoint) const;
 };
 
 class Image : public Component {
-public:
-    explicit Image(std::string sprite = "panel", Color color = {}) : sprite(std::move(sprite)), color(color) {}
+  public:
+    explicit Image(std::string sprite = "panel", Color color = {})
+        : sprite(std::move(sprite)), color(color) {}
     std::string sprite;
     Color color;
     float fill = 1.0f;          // 0..1, fills from the left
@@ -34,7 +35,7 @@ public:
 enum class TextAlign { Left, Center, Right };
 
 class Text : public Component {
-public:
+  public:
     explicit Text(std::string text = "", float px = 36, Color color = {0.2f, 0.13f, 0.07f, 1})
         : text(std::move(text)), fontPx(px), color(color) {}
     std::string text;
@@ -45,7 +46,7 @@ public:
 };
 
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     std::vector<std::function<void()>> onClick;
     void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
@@ -55,18 +56,18 @@ public:
 };
 
 class TextInput : public Component {
-public:
+  public:
     std::string text;
 };
 
 // Animation controller: bool flags read by the drawing code and the trace.
 class Animator : public Component {
-public:
+  public:
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
     const std::vector<std::pair<std::string, bool>>& flags() const { return flags_; }
 
-private:
+  private:
     std::vector<std::pair<std::string, bool>> flags_;
 };
 

@@ -15,7 +15,7 @@
 #include "state/GameConstants.h"
 
 class BoardFixture : public ::testing::Test {
-protected:
+  protected:
     BoardFixture() {
         GameConstants::ResetRunFlags();
         GameConstants::ResetInstance();

@@ -43,7 +43,8 @@ TEST_F(BoardFixture, TapOnTheBoardPutsTheLiftedScrewBackWithFeedback) {
     EXPECT_EQ(Count("particle"), 1);
     EXPECT_EQ(Count("haptic"), 1);
     Seconds(0.3);
-    EXPECT_EQ(ScrewNamed("s1").gameObject().position(), (pf::Vec3{-1.2f, 1, -0.1f})) << "back down in its hole";
+    EXPECT_EQ(ScrewNamed("s1").gameObject().position(), (pf::Vec3{-1.2f, 1, -0.1f}))
+        << "back down in its hole";
 }
 
 TEST_F(BoardFixture, TapOnTheLiftedScrewsOwnHolePutsItBackWithoutAMove) {

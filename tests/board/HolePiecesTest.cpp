@@ -16,32 +16,34 @@ class HoleOpen : public BoardFixture, public ::testing::WithParamInterface<OpenC
 TEST_P(HoleOpen, OpenExactlyWhenEveryPlankOverItHasAMarkerOnIt) {
     const OpenCase& c = GetParam();
     // p1, held still by h1 and h0, lies over the empty hole h9 at x = 1.0; its marker sits at 1.0 + offset.
-    std::string json = R"({"planks": [
+    std::string json =
+        R"({"planks": [
         {"id": "p1", "position": [0, 1], "size": [3, 0.6], "markers": [[-1.2, 0], [-0.4, 0], [)" +
-                       std::to_string(1.0f + c.markerOffset) + R"(, 0]]})" +
-                       (c.secondPlank ? R"(, {"id": "p2", "position": [1, 1], "rotation": 90, "size": [2, 0.6],
+        std::to_string(1.0f + c.markerOffset) + R"(, 0]]})" +
+        (c.secondPlank ? R"(, {"id": "p2", "position": [1, 1], "rotation": 90, "size": [2, 0.6],
                           "markers": [[0.6, 0], [-0.6, 0]]})"
-                                      : "") +
-                       R"(],
+                       : "") +
+        R"(],
       "holes": [{"id": "h1", "position": [-1.2, 1], "pins": ["p1"]}, {"id": "h0", "position": [-0.4, 1], "pins": ["p1"]},)" +
-                       (c.secondPlank ? R"({"id": "h2", "position": [1, 1.6], "pins": ["p2"]},
+        (c.secondPlank ? R"({"id": "h2", "position": [1, 1.6], "pins": ["p2"]},
                                          {"id": "h3", "position": [1, 0.4], "pins": ["p2"]},)"
-                                      : "") +
-                       R"({"id": "h9", "position": [1.0, 1], "locked": )" + (c.locked ? "true" : "false") + R"(}],
+                       : "") +
+        R"({"id": "h9", "position": [1.0, 1], "locked": )" + (c.locked ? "true" : "false") + R"(}],
       "screws": [{"id": "s1", "hole": "h1"}, {"id": "s0", "hole": "h0"})" +
-                       (c.secondPlank ? R"(, {"id": "s2", "hole": "h2"}, {"id": "s3", "hole": "h3"})" : "") + "]}";
+        (c.secondPlank ? R"(, {"id": "s2", "hole": "h2"}, {"id": "s3", "hole": "h3"})" : "") + "]}";
     Play(json);
     Hole& h9 = HoleNamed("h9");
     EXPECT_EQ(h9.barToAttach.size(), c.locked ? 0u : (c.secondPlank ? 2u : 1u)) << c.what;
     EXPECT_EQ(h9.CheckHoleOpen(), c.open) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HoleOpen,
-                         ::testing::Values(OpenCase{"marker just under 0.05 away", 0.049f, false, false, true},
-                                           OpenCase{"marker exactly 0.05 away", 0.05f, false, false, false},
-                                           OpenCase{"marker far away", 0.5f, false, false, false},
-                                           OpenCase{"second plank without a marker on it", 0.0f, true, false, false},
-                                           OpenCase{"locked hole collects nothing", 0.5f, false, true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HoleOpen,
+    ::testing::Values(OpenCase{"marker just under 0.05 away", 0.049f, false, false, true},
+                      OpenCase{"marker exactly 0.05 away", 0.05f, false, false, false},
+                      OpenCase{"marker far away", 0.5f, false, false, false},
+                      OpenCase{"second plank without a marker on it", 0.0f, true, false, false},
+                      OpenCase{"locked hole collects nothing", 0.5f, false, true, true}));
 
 TEST_F(BoardFixture, EmptyHoleWithNoPlankOverItIsOpen) {
     Play(kTwoScrews);

@@ -27,8 +27,8 @@ TEST(LevelFormat, ReadsEveryField) {
 
 struct BadCase {
     const char* what;
-    std::string from, to;   // replaced in the good layout
-    const char* message;    // expected in the error
+    std::string from, to;  // replaced in the good layout
+    const char* message;   // expected in the error
 };
 
 class LevelRefused : public ::testing::TestWithParam<BadCase> {};
@@ -53,18 +53,25 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LevelRefused,
     ::testing::Values(
         BadCase{"unknown hole", R"("hole": "h1")", R"("hole": "h9")", "screws[0].hole: unknown hole \"h9\""},
-        BadCase{"a hole holding two screws", R"("hole": "h2")", R"("hole": "h1")", "screws[1].hole: hole \"h1\" already"},
-        BadCase{"a screw in two holes", R"("hole": "h1")", R"("hole": ["h1", "h3"])", "screws[0].hole: a screw sits in exactly one hole"},
+        BadCase{"a hole holding two screws", R"("hole": "h2")", R"("hole": "h1")",
+                "screws[1].hole: hole \"h1\" already"},
+        BadCase{"a screw in two holes", R"("hole": "h1")", R"("hole": ["h1", "h3"])",
+                "screws[0].hole: a screw sits in exactly one hole"},
         BadCase{"the same screw twice", R"("id": "s2")", R"("id": "s1")", "screws[1].id: duplicate id"},
-        BadCase{"unknown plank", R"("pins": ["p1"]}, {"id": "h2")", R"("pins": ["p7"]}, {"id": "h2")", "holes[0].pins: unknown plank"},
-        BadCase{"pins without a screw", R"("locked": true,)", R"("locked": true, "pins": ["p1"],)", "holes[2].pins: a hole without a screw"},
+        BadCase{"unknown plank", R"("pins": ["p1"]}, {"id": "h2")", R"("pins": ["p7"]}, {"id": "h2")",
+                "holes[0].pins: unknown plank"},
+        BadCase{"pins without a screw", R"("locked": true,)", R"("locked": true, "pins": ["p1"],)",
+                "holes[2].pins: a hole without a screw"},
         BadCase{"wrong type", R"("levelTime": 90)", R"("levelTime": "90")", "levelTime: expected an integer"},
         BadCase{"bad colour", R"("color": "Red")", R"("color": "Pink")", "holes[2].color: unknown colour"},
         BadCase{"missing list", R"("screws": [)", R"("bolts": [)", "missing \"screws\""},
-        BadCase{"not a number", R"("position": [0, -2])", R"("position": [0, null])", "holes[2].position[1]: expected a number"},
-        BadCase{"huge coordinate", R"("position": [0, -2])", R"("position": [0, 1e30])", "number out of range"},
+        BadCase{"not a number", R"("position": [0, -2])", R"("position": [0, null])",
+                "holes[2].position[1]: expected a number"},
+        BadCase{"huge coordinate", R"("position": [0, -2])", R"("position": [0, 1e30])",
+                "number out of range"},
         BadCase{"truncated", R"("zOffset": [0, 0, -0.2]}])", R"("zOffset": [0, 0)", "not valid JSON"},
-        BadCase{"nested too deep", R"("levelTime": 90)", R"("x": [[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]], "levelTime": 90)", "nested deeper"}));
+        BadCase{"nested too deep", R"("levelTime": 90)",
+                R"("x": [[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]], "levelTime": 90)", "nested deeper"}));
 
 TEST(LevelFormat, RefusesTooLargeText) {
     std::string text = kGood;

@@ -105,7 +105,8 @@ TEST_F(PhysicsFixture, OneHingeKeepsThePoseAndLetsThePlankSwing) {
 
 TEST_F(PhysicsFixture, TwoHingesHoldThePlankStill) {
     GameObject& plank = Plank({0, 0, 0});
-    for (float x : {-1.2f, 1.2f}) HoleAt({x, 0, 0}).AddComponent<HingeJoint2D>(plank.GetComponent<Rigidbody2D>());
+    for (float x : {-1.2f, 1.2f})
+        HoleAt({x, 0, 0}).AddComponent<HingeJoint2D>(plank.GetComponent<Rigidbody2D>());
     Steps(200);
     EXPECT_NEAR(plank.position().x, 0, 1e-3f);
     EXPECT_NEAR(plank.position().y, 0, 1e-2f);

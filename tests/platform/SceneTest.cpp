@@ -27,7 +27,8 @@ TEST(Scene, ActivatingAnInactiveTreeRunsEnableAtOnceAndStartsInCreationOrderBefo
     root.CreateChild("screw").AddComponent<Moments>(&log, "screw");
     EXPECT_TRUE(log.empty());
     root.SetActive(true);
-    EXPECT_EQ(log, (std::vector<std::string>{"hole.Awake", "hole.OnEnable", "screw.Awake", "screw.OnEnable"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"hole.Awake", "hole.OnEnable", "screw.Awake", "screw.OnEnable"}));
     engine.Frame(1.0 / 60);
     EXPECT_EQ(log[4], "hole.Start");
     EXPECT_EQ(log[5], "screw.Start");

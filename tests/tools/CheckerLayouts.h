@@ -25,7 +25,11 @@ inline LevelLayout Parse(const nlohmann::json& j) {
 }
 
 inline std::string Data(const std::string& name) {
-    return std::string(PLANKFALL_TEST_DATA) + "/levels/" + name;
+    // Appended step by step: GCC 12 warns (falsely) about the temporary of a chained operator+ here.
+    std::string path = PLANKFALL_TEST_DATA;
+    path += "/levels/";
+    path += name;
+    return path;
 }
 
 }  // namespace checker_test
