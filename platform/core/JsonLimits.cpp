@@ -46,7 +46,8 @@ std::optional<nlohmann::json> ParseJsonGuarded(const std::string& text, std::str
     }
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only syntax errors: a number too large for a double is an out_of_range.
         error = std::string("not valid JSON: ") + e.what();
         return std::nullopt;
     }
