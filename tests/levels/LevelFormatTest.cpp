@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "holes[2].position[1]: expected a number"},
         BadCase{"huge coordinate", R"("position": [0, -2])", R"("position": [0, 1e30])",
                 "number out of range"},
+        BadCase{"number beyond a double", R"("position": [0, -2])", R"("position": [0, 1e99999])",
+                "not valid JSON"},
         BadCase{"truncated", R"("zOffset": [0, 0, -0.2]}])", R"("zOffset": [0, 0)", "not valid JSON"},
         BadCase{"nested too deep", R"("levelTime": 90)",
                 R"("x": [[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]], "levelTime": 90)", "nested deeper"}));
