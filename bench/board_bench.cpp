@@ -10,6 +10,7 @@
 
 #include "board/Controller.h"
 #include "levels/GameManager.h"
+#include "levels/LevelBuilder.h"
 #include "levels/LevelLayout.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
@@ -68,7 +69,7 @@ struct BareWorld {
             bd.type = b2_dynamicBody;
             bd.position.Set(p.position.x, p.position.y);
             bd.angle = p.rotation * pf::kDegToRad;
-            bd.angularDamping = 0.05f;
+            bd.angularDamping = kPlankAngularDamping;
             b2Body* b = world.CreateBody(&bd);
             b2PolygonShape box;
             box.SetAsBox(p.size.x / 2, p.size.y / 2);

@@ -29,10 +29,6 @@ constexpr float kTapZ = -0.2f;
 // Drawing order (higher in front): board, holes, planks, screws and their overlays.
 constexpr int kBoardOrder = 0, kHoleOrder = 5, kPlankOrder = 10, kLockOrder = 90, kScrewOrder = 100;
 
-// Friction at the pin: a plank left hanging on one screw settles within a few seconds instead of swinging
-// for half a minute, so the holes it passes over stop opening and closing under the player.
-constexpr float kPlankAngularDamping = 4.0f;
-
 constexpr float kHoleRadius = 0.2f;
 constexpr float kHoleTapRadius = 0.34f;
 constexpr float kScrewRadius = 0.24f;

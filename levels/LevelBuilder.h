@@ -8,6 +8,10 @@
 
 class LevelData;
 
+// Friction at the pin: a plank left hanging on one screw settles within a few seconds instead of swinging
+// for half a minute, so the holes it passes over stop opening and closing under the player.
+constexpr float kPlankAngularDamping = 4.0f;
+
 pf::GameObject& InstantiateLevel(pf::Engine& engine, const LevelLayout& layout);
 
 // The sprite name of a plank: its size and hole markers, which the art generator draws.
