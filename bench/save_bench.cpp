@@ -40,6 +40,15 @@ void FillRecord(GameConstants& r) {
     r.StartDay = "03/01/2024 08:00:00";
 }
 
+// A fresh run bound to `prefs`, with the first-run save done and the sample record in place.
+void LoadFilledRecord(pf::FilePreferences& prefs, pf::Lifecycle& lifecycle) {
+    SaveDataProgress::ResetRun();
+    GameConstants::ResetInstance();
+    SaveDataProgress::Bind(prefs, lifecycle);
+    SaveDataProgress::LoadData();
+    FillRecord(GameConstants::Instance());
+}
+
 std::map<std::string, double> perSave;  // seconds per iteration, by benchmark
 size_t fileBytes = 0;
 
@@ -48,11 +57,7 @@ void BM_SaveData(benchmark::State& state) {
     std::filesystem::remove_all(dir);
     pf::FilePreferences prefs(dir);
     pf::Lifecycle lifecycle;
-    SaveDataProgress::ResetRun();
-    GameConstants::ResetInstance();
-    SaveDataProgress::Bind(prefs, lifecycle);
-    SaveDataProgress::LoadData();
-    FillRecord(GameConstants::Instance());
+    LoadFilledRecord(prefs, lifecycle);
     int n = 0;
     for (auto _ : state) {
         GameConstants::Instance().Coins = ++n;
@@ -69,11 +74,7 @@ std::string SavedFileBytes() {
     std::filesystem::remove_all(dir);
     pf::FilePreferences prefs(dir);
     pf::Lifecycle lifecycle;
-    SaveDataProgress::ResetRun();
-    GameConstants::ResetInstance();
-    SaveDataProgress::Bind(prefs, lifecycle);
-    SaveDataProgress::LoadData();
-    FillRecord(GameConstants::Instance());
+    LoadFilledRecord(prefs, lifecycle);
     SaveDataProgress::SaveData();
     SaveDataProgress::ResetRun();
     std::ifstream in(prefs.mainPath(), std::ios::binary);

@@ -80,6 +80,13 @@ class Reader {
         return *c;
     }
 
+    // Reads every element of an array with `read(element, place)`.
+    template <class F>
+    void Each(const json& v, const std::string& where, F read) const {
+        const json& a = Array(v, where);
+        for (size_t i = 0; i < a.size(); ++i) read(a[i], where + "[" + std::to_string(i) + "]");
+    }
+
     void Object(const json& v, const std::string& where) const {
         if (!v.is_object()) Fail(where, "expected an object");
     }
@@ -99,12 +106,11 @@ PlankDef ReadPlank(const Reader& r, const json& j, const std::string& at) {
     if (j.contains("polygon")) {
         const json& poly = r.Array(j["polygon"], at + ".polygon");
         if (poly.size() < 3 || poly.size() > 8) r.Fail(at + ".polygon", "needs 3 to 8 points");
-        for (size_t i = 0; i < poly.size(); ++i)
-            p.polygon.push_back(r.Vec2(poly[i], at + ".polygon[" + std::to_string(i) + "]"));
+        r.Each(poly, at + ".polygon",
+               [&](const json& pt, const std::string& place) { p.polygon.push_back(r.Vec2(pt, place)); });
     }
-    const json& markers = r.Array(r.Need(j, "markers", at), at + ".markers");
-    for (size_t i = 0; i < markers.size(); ++i)
-        p.markers.push_back(r.Vec2(markers[i], at + ".markers[" + std::to_string(i) + "]"));
+    r.Each(r.Need(j, "markers", at), at + ".markers",
+           [&](const json& m, const std::string& place) { p.markers.push_back(r.Vec2(m, place)); });
     return p;
 }
 
@@ -116,9 +122,8 @@ HoleDef ReadHole(const Reader& r, const json& j, const std::string& at) {
     if (j.contains("locked")) h.locked = r.Bool(j["locked"], at + ".locked");
     if (j.contains("color")) h.color = r.Color(j["color"], at + ".color");
     if (j.contains("pins")) {
-        const json& pins = r.Array(j["pins"], at + ".pins");
-        for (size_t i = 0; i < pins.size(); ++i)
-            h.pins.push_back(r.String(pins[i], at + ".pins[" + std::to_string(i) + "]"));
+        r.Each(j["pins"], at + ".pins",
+               [&](const json& pin, const std::string& place) { h.pins.push_back(r.String(pin, place)); });
     }
     return h;
 }
@@ -216,15 +221,12 @@ LevelLayout ParseLevel(const std::string& text, const std::string& sourceName) {
         if (j["winParticle"].contains("position"))
             l.winParticlePosition = r.Vec2(j["winParticle"]["position"], "winParticle.position");
     }
-    const json& planks = r.Array(r.Need(j, "planks", ""), "planks");
-    for (size_t i = 0; i < planks.size(); ++i)
-        l.planks.push_back(ReadPlank(r, planks[i], "planks[" + std::to_string(i) + "]"));
-    const json& holes = r.Array(r.Need(j, "holes", ""), "holes");
-    for (size_t i = 0; i < holes.size(); ++i)
-        l.holes.push_back(ReadHole(r, holes[i], "holes[" + std::to_string(i) + "]"));
-    const json& screws = r.Array(r.Need(j, "screws", ""), "screws");
-    for (size_t i = 0; i < screws.size(); ++i)
-        l.screws.push_back(ReadScrew(r, screws[i], "screws[" + std::to_string(i) + "]"));
+    r.Each(r.Need(j, "planks", ""), "planks",
+           [&](const json& e, const std::string& at) { l.planks.push_back(ReadPlank(r, e, at)); });
+    r.Each(r.Need(j, "holes", ""), "holes",
+           [&](const json& e, const std::string& at) { l.holes.push_back(ReadHole(r, e, at)); });
+    r.Each(r.Need(j, "screws", ""), "screws",
+           [&](const json& e, const std::string& at) { l.screws.push_back(ReadScrew(r, e, at)); });
     CheckConsistency(r, l);
     return l;
 }

@@ -104,6 +104,7 @@ struct PhysicsWorld::Impl {
     std::vector<HingeJoint2D*> joints;   // live joints, creation order
     uint64_t syncedEpoch = 0;
     std::vector<std::pair<Collider2D*, Collider2D*>> stayScratch;
+    std::vector<Event> eventScratch;
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine, Vec2 gravity)
@@ -139,8 +140,10 @@ void PhysicsWorld::Step() {
 }
 
 void PhysicsWorld::DeliverEvents() {
-    auto events = std::move(impl_->listener.events);
-    impl_->listener.events.clear();
+    // Swapped with a kept buffer: no allocation per step, and a handler's world changes record afresh.
+    auto& events = impl_->eventScratch;
+    events.clear();
+    events.swap(impl_->listener.events);
     for (auto& e : events) {
         if (!Live(e.a) || !Live(e.b)) continue;
         int kind = e.begin ? 0 : 2;
