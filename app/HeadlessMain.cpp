@@ -8,6 +8,7 @@
 #include "app/StandIns.h"
 #include "levels/GameManager.h"
 #include "levels/StateDump.h"
+#include "platform/core/JsonLimits.h"
 #include "platform/core/Log.h"
 #include "platform/headless/ScriptDriver.h"
 #include "platform/render/DrawList.h"
@@ -71,7 +72,7 @@ int RunProgram(const Options& options, HeadlessMachine& machine, std::istream& s
     });
     driver.Register("dump", "dump", [&](const pf::ScriptDriver::Args& a) {
         pf::ScriptDriver::Count(a, 0, "dump");
-        std::cout << DumpState(engine).dump() << "\n";
+        std::cout << pf::JsonText(DumpState(engine)) << "\n";
     });
 
     machine.RegisterCommands(driver, engine);

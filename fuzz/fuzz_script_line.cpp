@@ -10,8 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static pf::Engine engine;
     static pf::ScriptDriver driver(engine);
     std::string line(reinterpret_cast<const char*>(data), size);
-    // Long waits only cost time; the parser is what is under test.
-    if (line.rfind("wait", 0) == 0 || line.rfind("frames", 0) == 0) return 0;
+    // Long waits only cost time; the parser is what is under test. The words are the driver's own, so a
+    // line that starts with other white space is skipped too.
+    auto words = pf::ScriptDriver::Words(line);
+    if (!words.empty() && (words[0] == "wait" || words[0] == "frames")) return 0;
     try {
         driver.RunLine(line);
     } catch (const pf::ScriptError&) {

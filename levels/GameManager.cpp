@@ -3,7 +3,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "ads/MaxAdsManager.h"
 #include "board/Controller.h"
@@ -96,10 +98,12 @@ void GameManager::Start() {
 
 void GameManager::PickCurrentLevel() {
     auto& gc = GC::Instance();
-    gc.currentLevel = gc.currentLevelNo - 1;
     const int count = static_cast<int>(easyParts.size());
-    // A level number below 1 (a damaged record) is treated as one past the last designed level.
-    if (gc.currentLevel >= count || gc.currentLevel < 0) gc.currentLevel = engine().random().Range(0, count);
+    // In 64 bits: any level number, even a damaged one below 1, has an index. Past the last designed
+    // level, or below the first, a random layout is played.
+    const int64_t index = int64_t{gc.currentLevelNo} - 1;
+    gc.currentLevel =
+        index >= 0 && index < count ? static_cast<int>(index) : engine().random().Range(0, count);
 }
 
 const LevelLayout* GameManager::ChooseLayout() {
@@ -318,7 +322,8 @@ void GameManager::NextLevel() {
     if (MultipleOf(gc.currentLevelNo, gc.LevelPerAd) && gc.currentLevelNo > gc.startInterFrom)
         MaxAdsManager::Instance().ShowInterstitial();
     GC::cagePanelShown = false;
-    gc.currentLevelNo += 1;
+    // The last level number there is replays its layouts rather than wrap round to a negative one.
+    if (gc.currentLevelNo < std::numeric_limits<int>::max()) gc.currentLevelNo += 1;
     RefreshScene();
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "platform/core/JsonLimits.h"
 
@@ -164,10 +165,34 @@ void Read(const J& v, const std::string& path, std::vector<T>& out) {
     out = std::move(list);
 }
 
+// Checks beyond the type for the members that have them.
+void CheckValue(const char* name, int value) {
+    if (value < 1 && std::string_view(name) == "currentLevelNo") Fail(name, "a level number below 1");
+}
+template <class T>
+void CheckValue(const char*, const T&) {}
+
+// The whole record. With `skipped`, a member that cannot be read keeps the value it had (the default of a
+// new record) and its problem is added there; without, the first problem throws.
 template <class J>
-void Read(const J& v, const std::string& path, GameConstants& out) {
+void ReadRecord(const J& v, GameConstants& out, std::vector<std::string>* skipped) {
+    if (!v.is_object()) Fail("", "expected an object, " + Found(v));
     GameConstants r = out;
-    ReadObject(v, path, [&](auto&& f) { VisitMembers(r, f); });
+    VisitMembers(r, [&](const char* name, auto& field) {
+        auto it = v.find(name);
+        if (it == v.end()) return;
+        auto value = field;
+        try {
+            Read(*it, name, value);
+            CheckValue(name, value);
+        } catch (const nlohmann::json::type_error& e) {
+            if (!skipped) throw;
+            std::string what = e.what();
+            skipped->push_back(what.substr(what.find("] ") + 2));  // without the library's prefix
+            return;
+        }
+        field = std::move(value);
+    });
     out = std::move(r);
 }
 
@@ -217,7 +242,7 @@ void from_json(const nlohmann::json& j, Challenge& challenge) {
     Read(j, "", challenge);
 }
 void from_json(const nlohmann::json& j, GameConstants& record) {
-    Read(j, "", record);
+    ReadRecord(j, record, nullptr);
 }
 void from_json(const nlohmann::ordered_json& j, StoreItem& item) {
     Read(j, "", item);
@@ -226,21 +251,31 @@ void from_json(const nlohmann::ordered_json& j, Challenge& challenge) {
     Read(j, "", challenge);
 }
 void from_json(const nlohmann::ordered_json& j, GameConstants& record) {
-    Read(j, "", record);
+    ReadRecord(j, record, nullptr);
 }
 
 std::string GameConstantsToText(const GameConstants& record) {
     nlohmann::ordered_json j = record;
     // Strings come from remote values and the player; never let one bad byte stop a save.
-    return j.dump(4, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::string text = pf::JsonText(j, 4);
+    // Indenting a record of long lists can more than double it; whitespace carries no meaning, so a
+    // record the loader would refuse indented is written without it.
+    if (text.size() > kMaxGameConstantsBytes) text = pf::JsonText(j);
+    return text;
 }
 
-bool GameConstantsFromText(const std::string& text, GameConstants& out, std::string& error) {
+bool GameConstantsFromText(const std::string& text, GameConstants& out, std::string& error,
+                           std::vector<std::string>* skipped) {
     auto parsed = pf::ParseJsonGuarded(text, error, {kMaxGameConstantsBytes, kMaxGameConstantsDepth});
     if (!parsed) return false;
     try {
         GameConstants fresh;
-        from_json(*parsed, fresh);
+        std::vector<std::string> problems;
+        ReadRecord(*parsed, fresh, &problems);
+        if (skipped)
+            *skipped = std::move(problems);
+        else if (!problems.empty())
+            throw nlohmann::json::type_error::create(302, problems.front(), nullptr);
         out = std::move(fresh);
         return true;
     } catch (const nlohmann::json::exception& e) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "state/GameConstants.h"
 
@@ -24,9 +25,14 @@ void from_json(const nlohmann::ordered_json& j, GameConstants& record);
 inline constexpr size_t kMaxGameConstantsBytes = 1 << 20;
 inline constexpr int kMaxGameConstantsDepth = 8;
 
-// The record as saved: indented JSON, members in declaration order.
+// The record as saved: indented JSON, members in declaration order; without the indent when indented it
+// would be over kMaxGameConstantsBytes, so the loader never refuses what was saved for being too large.
 std::string GameConstantsToText(const GameConstants& record);
 
-// Parses a saved record (size and depth checked first). On failure returns false, leaves `out`
-// untouched and says why in `error`.
-bool GameConstantsFromText(const std::string& text, GameConstants& out, std::string& error);
+// Parses a saved record (size and depth checked first). Returns false, leaves `out` untouched and says why
+// in `error` when the text is no record at all (not JSON, not an object, too large or too deep).
+// With `skipped`, a member that cannot be read (wrong type, an int outside 32 bits, a level number below
+// 1) keeps its default as a missing member does, and each such member's problem is listed there;
+// without it, any such member makes the whole text refused.
+bool GameConstantsFromText(const std::string& text, GameConstants& out, std::string& error,
+                           std::vector<std::string>* skipped = nullptr);

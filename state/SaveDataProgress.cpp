@@ -29,11 +29,26 @@ pf::Lifecycle* Notifications() {
     return engine ? &engine->services().lifecycle : nullptr;
 }
 
-bool Install(const std::string& text, std::string& error) {
+// Makes the record of `text` the current one. Members that cannot be read take their defaults, each with
+// a log line; `skipped` tells whether there were any.
+bool Install(const std::string& text, std::string& error, bool& skipped) {
     GameConstants record;
-    if (!GameConstantsFromText(text, record, error)) return false;
+    std::vector<std::string> problems;
+    if (!GameConstantsFromText(text, record, error, &problems)) return false;
+    for (const std::string& p : problems)
+        pf::Log::Error("SaveDataProgress: the saved " + p + "; it takes its default");
+    skipped = !problems.empty();
     GameConstants::Instance(std::make_unique<GameConstants>(std::move(record)));
     return true;
+}
+
+void KeepAside(pf::IPreferences& store, const std::string& text) {
+    if (store.SetString(SaveDataProgress::kCorruptKey, text))
+        pf::Log::Error(std::string("SaveDataProgress: the unreadable text is kept under \"") +
+                       SaveDataProgress::kCorruptKey + "\"");
+    else
+        pf::Log::Error(
+            "SaveDataProgress: the unreadable text could not be kept aside; the next save replaces it");
 }
 
 }  // namespace
@@ -44,7 +59,15 @@ bool SaveDataProgress::SaveData() {
         pf::Log::Error("SaveDataProgress: no preference store; the record was not saved");
         return false;
     }
-    if (store->SetString(kKey, GameConstantsToText(GameConstants::Instance()))) return true;
+    const std::string text = GameConstantsToText(GameConstants::Instance());
+    if (text.size() > kMaxGameConstantsBytes) {
+        // The next start would refuse it and lose the whole run: the last save stays as it is.
+        pf::Log::Error("SaveDataProgress: the record is " + std::to_string(text.size()) +
+                       " bytes, over the " + std::to_string(kMaxGameConstantsBytes) +
+                       " that loading accepts; it was not saved");
+        return false;
+    }
+    if (store->SetString(kKey, text)) return true;
     pf::Log::Error("SaveDataProgress: the record could not be saved");
     return false;
 }
@@ -82,20 +105,19 @@ void SaveDataProgress::LoadData() {
 void SaveDataProgress::LoadStored(pf::IPreferences& store) {
     const std::string text = store.GetString(kKey);
     std::string error;
-    if (Install(text, error)) {
-        if (store.GetString(kLastGoodKey) != text) store.SetString(kLastGoodKey, text);
+    bool skipped = false;
+    if (Install(text, error, skipped)) {
+        if (skipped)
+            KeepAside(store, text);  // the members it could read are played on; the text is kept whole
+        else if (store.GetString(kLastGoodKey) != text)
+            store.SetString(kLastGoodKey, text);
         return;
     }
     pf::Log::Error("SaveDataProgress: the saved record cannot be read (" + error + ")");
-    if (store.SetString(kCorruptKey, text))
-        pf::Log::Error(std::string("SaveDataProgress: the unreadable text is kept under \"") + kCorruptKey +
-                       "\"");
-    else
-        pf::Log::Error(
-            "SaveDataProgress: the unreadable text could not be kept aside; the next save replaces it");
+    KeepAside(store, text);
 
     if (store.HasKey(kLastGoodKey)) {
-        if (Install(store.GetString(kLastGoodKey), error)) {
+        if (Install(store.GetString(kLastGoodKey), error, skipped)) {
             pf::Log::Error("SaveDataProgress: continuing from the last good copy of the record");
             return;
         }

@@ -15,4 +15,11 @@ struct JsonLimits {
 std::optional<nlohmann::json> ParseJsonGuarded(const std::string& text, std::string& error,
                                                JsonLimits limits = {});
 
+// JSON text of a value that never throws: bytes of its strings that are not UTF-8 (a player's file name,
+// a hostile file quoted in a log line) come out as U+FFFD instead of stopping the writer.
+template <class Json>
+std::string JsonText(const Json& value, int indent = -1) {
+    return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 }  // namespace pf

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/JsonLimits.h"
 #include "platform/time/Clock.h"
 
 namespace pf {
@@ -18,7 +19,7 @@ void Trace::Emit(const std::string& event, nlohmann::json fields) {
         for (auto& [k, v] : fields.items()) line[k] = v;
     std::lock_guard lock(m_);
     if (recording_) recorded_.push_back(line);
-    if (writer_) writer_(line.dump());
+    if (writer_) writer_(JsonText(line));
 }
 
 }  // namespace pf

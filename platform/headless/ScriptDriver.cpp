@@ -11,15 +11,13 @@
 
 namespace pf {
 
-namespace {
-std::vector<std::string> Split(const std::string& line) {
+std::vector<std::string> ScriptDriver::Words(const std::string& line) {
     std::vector<std::string> out;
-    std::istringstream ss(line);
+    std::istringstream ss(line.substr(0, line.find('#')));
     std::string w;
     while (ss >> w) out.push_back(w);
     return out;
 }
-}  // namespace
 
 ScriptDriver::ScriptDriver(Engine& engine) : engine_(engine) {
     Register("wait", "wait SECONDS", [this](const Args& a) {
@@ -90,9 +88,7 @@ ScriptDriver::ScriptDriver(Engine& engine) : engine_(engine) {
     });
     Register("quit", "quit", [this](const Args& a) {
         Count(a, 0, "quit");
-        engine_.services().lifecycle.quitting.Raise();
-        engine_.services().trace->Emit("quit");
-        RequestStop();
+        Quit();
     });
 }
 
@@ -101,7 +97,18 @@ void ScriptDriver::Register(const std::string& name, const std::string& usage, H
 }
 
 void ScriptDriver::Frames(int count) {
-    for (int i = 0; i < count; ++i) engine_.Frame(kFrame);
+    for (int i = 0; i < count && !stop_; ++i) {
+        engine_.Frame(kFrame);
+        // The game's own quit control ends the run the way the window build does: quitting is raised
+        // (the record is saved) and nothing after it runs.
+        if (IDevice* device = engine_.services().device; device && device->quitRequested()) Quit();
+    }
+}
+
+void ScriptDriver::Quit() {
+    engine_.services().lifecycle.quitting.Raise();
+    engine_.services().trace->Emit("quit");
+    RequestStop();
 }
 
 void ScriptDriver::WaitSeconds(double seconds) {
@@ -143,8 +150,7 @@ void ScriptDriver::Count(const Args& a, size_t n, const std::string& usage) {
 void ScriptDriver::RunLine(const std::string& line) {
     if (line.size() > kMaxLine)
         throw ScriptError("line longer than " + std::to_string(kMaxLine) + " characters");
-    std::string text = line.substr(0, line.find('#'));
-    auto words = Split(text);
+    auto words = Words(line);
     if (words.empty()) return;
     auto it = commands_.find(words[0]);
     if (it == commands_.end()) throw ScriptError("unknown command \"" + words[0] + "\"");

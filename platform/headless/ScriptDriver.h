@@ -31,8 +31,10 @@ class ScriptDriver {
     int Run(std::istream& in, const std::string& sourceName);
     // Runs one line (throws ScriptError on a bad command).
     void RunLine(const std::string& line);
+    // The words of a line as RunLine sees them: the comment cut off, split at any white space.
+    static std::vector<std::string> Words(const std::string& line);
 
-    // Advances whole frames of exactly 1/60 s.
+    // Advances whole frames of exactly 1/60 s; stops early when the run ends (the game asked to quit).
     void Frames(int count);
     void WaitSeconds(double seconds);
     bool stopRequested() const { return stop_; }
@@ -48,6 +50,7 @@ class ScriptDriver {
     static constexpr size_t kMaxLine = 4096;
 
   private:
+    void Quit();
     struct Command {
         std::string usage;
         Handler handler;

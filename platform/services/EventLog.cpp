@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/core/JsonLimits.h"
 #include "platform/core/Log.h"
 
 namespace pf {
@@ -18,7 +19,7 @@ std::string EventLog::file() const {
 }
 
 void EventLog::Write(const nlohmann::json& line) {
-    std::string text = line.dump();
+    std::string text = JsonText(line);
     std::unique_lock lock(m_);
     if (path_.empty()) {
         memory_.push_back(std::move(text));

@@ -1,5 +1,7 @@
 #include "platform/services/StandInAnalytics.h"
 
+#include "platform/core/JsonLimits.h"
+
 namespace pf {
 
 void StandInEventAnalytics::Report(nlohmann::json fields) {
@@ -22,7 +24,7 @@ void StandInDesignAnalytics::Configure(const nlohmann::json& config) {
     if (!config.is_object()) return;
     if (auto it = config.find("remoteReady"); it != config.end() && it->is_boolean()) remoteReady_ = *it;
     if (auto it = config.find("remote"); it != config.end() && it->is_object())
-        for (auto& [k, v] : it->items()) remote_[k] = v.is_string() ? v.get<std::string>() : v.dump();
+        for (auto& [k, v] : it->items()) remote_[k] = v.is_string() ? v.get<std::string>() : JsonText(v);
 }
 
 void StandInDesignAnalytics::Report(const std::string& event, nlohmann::json fields) {

@@ -114,7 +114,9 @@ void FilePreferences::DeleteKey(const std::string& key) {
 FilePreferences::ReadResult FilePreferences::ReadFile(const std::filesystem::path& path,
                                                       std::map<std::string, std::string>& out,
                                                       std::string& text, std::string& error) const {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a named pipe or a device in the file's place cannot hold the start up before it is
+    // found not to be a regular file.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::Missing;
         error = "cannot open: " + Errno();
@@ -154,27 +156,45 @@ FilePreferences::ReadResult FilePreferences::ReadFile(const std::filesystem::pat
         error = std::string("expected an object of texts, found ") + parsed->type_name();
         return ReadResult::Bad;
     }
+    // One value that is not text costs only its own key; the texts beside it are kept.
     std::map<std::string, std::string> values;
     for (auto& [k, v] : parsed->items()) {
-        if (!v.is_string()) {
-            error = "value of \"" + k + "\" is " + v.type_name() + ", not text";
-            return ReadResult::Bad;
-        }
-        values[k] = v.get<std::string>();
+        if (v.is_string())
+            values[k] = v.get<std::string>();
+        else
+            error += std::string(error.empty() ? "" : "; ") + "value of \"" + k + "\" is " + v.type_name() +
+                     ", not text";
     }
     out = std::move(values);
-    return ReadResult::Good;
+    return error.empty() ? ReadResult::Good : ReadResult::Partial;
 }
 
-void FilePreferences::MoveAside(const std::filesystem::path& path, const std::string& why) const {
+std::string FilePreferences::AsideName(const std::filesystem::path& path) {
     std::string base = path.string() + ".corrupt-" + Stamp();
     std::string name = base;
     std::error_code ec;
     for (int n = 2; std::filesystem::exists(name, ec); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+void FilePreferences::MoveAside(const std::filesystem::path& path, const std::string& why) const {
+    std::string name = AsideName(path);
     if (calls_->Rename(path.c_str(), name.c_str()) == 0)
         LogError(path.string() + " cannot be read (" + why + "); kept as " + name);
     else
         LogError(path.string() + " cannot be read (" + why + ") and could not be moved aside: " + Errno());
+}
+
+// The file is used, less what could not be read; a copy of it is kept, since the next write drops that.
+void FilePreferences::CopyAside(const std::filesystem::path& path, const std::string& why) const {
+    std::string name = AsideName(path);
+    std::error_code ec;
+    std::filesystem::copy_file(path, name, ec);
+    if (!ec)
+        LogError(path.string() + " is read in part (" + why + "); the file is kept as " + name);
+    else
+        LogError(path.string() + " is read in part (" + why +
+                 ") and could not be copied aside: " + ec.message());
 }
 
 void FilePreferences::Load() {
@@ -187,7 +207,8 @@ void FilePreferences::Load() {
 
     std::string text, error;
     ReadResult mainResult = ReadFile(main_, values_, text, error);
-    if (mainResult == ReadResult::Good) {
+    if (mainResult == ReadResult::Good || mainResult == ReadResult::Partial) {
+        if (mainResult == ReadResult::Partial) CopyAside(main_, error);
         onDisk_ = std::move(text);
         source_ = Source::Main;
         return;
@@ -196,6 +217,9 @@ void FilePreferences::Load() {
 
     std::string backupError;
     switch (ReadFile(backup_, values_, text, backupError)) {
+        case ReadResult::Partial:
+            CopyAside(backup_, backupError);
+            [[fallthrough]];
         case ReadResult::Good:
             source_ = Source::Backup;
             if (mainResult == ReadResult::Bad)
@@ -235,6 +259,7 @@ bool FilePreferences::Commit(std::string text) {
     RefreshBackup();
     if (!WriteDurably(temp_, main_, text)) return false;
     onDisk_ = std::move(text);
+    backupCurrent_ = false;
     return SyncDirectory();
 }
 
@@ -242,14 +267,17 @@ bool FilePreferences::Commit(std::string text) {
 // no extra fsync), else a durable copy. A failure here only leaves an older backup.
 bool FilePreferences::RefreshBackup() {
     if (onDisk_.empty()) return true;  // no good main file: keep whatever backup there is
+    // Already the file about to be replaced (the write after it failed). Linking it again would be no
+    // help either way: rename() between two links of one file does nothing and leaves the temporary name.
+    if (backupCurrent_) return true;
     ::unlink(backupTemp_.c_str());
     if (calls_->Link(main_.c_str(), backupTemp_.c_str()) == 0) {
-        if (calls_->Rename(backupTemp_.c_str(), backup_.c_str()) == 0) return true;
+        if (calls_->Rename(backupTemp_.c_str(), backup_.c_str()) == 0) return backupCurrent_ = true;
         Log::Warning("Preferences: cannot replace " + backup_.string() + ": " + Errno());
         ::unlink(backupTemp_.c_str());
         return false;
     }
-    if (LinkUnsupported(errno)) return WriteDurably(backupTemp_, backup_, onDisk_);
+    if (LinkUnsupported(errno)) return backupCurrent_ = WriteDurably(backupTemp_, backup_, onDisk_);
     Log::Warning("Preferences: cannot keep a backup of " + main_.string() + ": " + Errno());
     return false;
 }

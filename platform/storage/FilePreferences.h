@@ -49,11 +49,13 @@ class FilePreferences : public IPreferences {
     Source loadedFrom() const { return source_; }
 
   private:
-    enum class ReadResult { Missing, Good, Bad };
+    enum class ReadResult { Missing, Good, Partial, Bad };  // Partial: some values were not text
     ReadResult ReadFile(const std::filesystem::path& path, std::map<std::string, std::string>& out,
                         std::string& text, std::string& error) const;
     void Load();
+    static std::string AsideName(const std::filesystem::path& path);
     void MoveAside(const std::filesystem::path& path, const std::string& why) const;
+    void CopyAside(const std::filesystem::path& path, const std::string& why) const;
     std::optional<std::string> Encode() const;
     bool Commit(std::string text);
     bool RefreshBackup();
@@ -67,6 +69,7 @@ class FilePreferences : public IPreferences {
     std::map<std::string, std::string> values_;
     std::string onDisk_;  // the main file's bytes as last read or written; "" when there is none
     Source source_ = Source::Nothing;
+    bool backupCurrent_ = false;  // the backup holds onDisk_ (refreshed, and the main write since failed)
 };
 
 }  // namespace pf

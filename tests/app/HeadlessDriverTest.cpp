@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/ScriptDriver.h"
 #include "tests/support/RunPlankfall.h"
 
 namespace {
@@ -76,5 +77,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeadlessDriverRefuses,
                                            BadLine{"focus maybe", "expected on or off"},
                                            BadLine{"click NoSuchButton", "no control named"},
                                            BadLine{"load /nonexistent.json", "cannot read"}));
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessDriver, WordsOfALineAreSplitAtAnyWhiteSpace) {
+    using W = std::vector<std::string>;
+    EXPECT_EQ(pf::ScriptDriver::Words("\fframes 0000009518053"), (W{"frames", "0000009518053"}));
+    EXPECT_EQ(pf::ScriptDriver::Words("\v\t wait  1 # later"), (W{"wait", "1"}));
+    EXPECT_EQ(pf::ScriptDriver::Words("# only a comment"), W{});
+}
 
 }  // namespace

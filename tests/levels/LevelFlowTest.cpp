@@ -1,6 +1,8 @@
 // Level selection, start and the ways between levels on the real gameplay screen: screen start and its
 // precedence, the road through both parts, the cage offer, random replays, direct jumps, interstitial
 // spacing, daily starts, the remote "InternetCheck" and the analytics gate.
+#include <limits>
+
 #include "startup/Data.h"
 #include "state/Challenge.h"
 #include "tests/levels/FlowFixture.h"
@@ -189,6 +191,24 @@ TEST_F(LevelFlow, PastTheLastLevelARandomPickThatARetryKeeps) {
     EXPECT_EQ(record().currentLevel, pick);
     EXPECT_TRUE(GameManager::IsGameStarted()) << "a retry starts the level at once";
     EXPECT_EQ(record().currentLevelNo, 10);
+}
+
+TEST_F(LevelFlow, LevelNumbersAtTheEndsOfTheIntRangeStartALevelAndNeverWrap) {
+    Levels(3, 3);
+    NoOffers();
+    for (int number : {std::numeric_limits<int>::min(), 0, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(number);
+        record().currentLevelNo = number;
+        Start();
+        Click("PlayButton");
+        EXPECT_GE(record().currentLevel, 0);
+        EXPECT_LT(record().currentLevel, 3);
+        ASSERT_TRUE(GameManager::IsGameStarted());
+    }
+    gm().NextLevel();
+    Frames(2);
+    EXPECT_EQ(record().currentLevelNo, std::numeric_limits<int>::max()) << "the last number stays";
+    EXPECT_TRUE(GameManager::IsGameStarted());
 }
 
 TEST_F(LevelFlow, RetryOfThePartKeepsThePart) {

@@ -229,7 +229,6 @@ TEST_F(SaveDataProgressTest, UnreadableRecordIsKeptAsideAndTheLastGoodCopyUsed) 
         {"not JSON", "GameData"},
         {"empty", ""},
         {"not an object", "[1, 2]"},
-        {"wrong type", "{\"currentLevelNo\": \"31\"}"},
         {"too deep", "{\"storeScrews\": " + std::string(200, '[') + std::string(200, ']') + "}"},
         {"too large", "{\"notifyDesc\": \"" + std::string(kMaxGameConstantsBytes, 'z') + "\"}"},
     };
@@ -255,6 +254,72 @@ TEST_F(SaveDataProgressTest, UnreadableRecordIsKeptAsideAndTheLastGoodCopyUsed) 
             EXPECT_EQ(LoadAfterRestart().Coins, 5);
         }
     }
+}
+
+TEST_F(SaveDataProgressTest, MemberThatCannotBeReadTakesItsDefaultAndTheRestIsKept) {
+    struct Case {
+        const char* member;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Sound", "1"},          {"Coins", "\"55\""},
+        {"Coins", "null"},       {"Coins", "9.5"},
+        {"Coins", "3000000000"}, {"storeScrews", "{}"},
+        {"notifyTitle", "7"},    {"currentLevelNo", "-2147483648"},
+        {"currentLevelNo", "0"},
+    };
+    for (const Case& c : cases) {
+        for (bool lastGood : {true, false}) {
+            SCOPED_TRACE(std::string(c.member) + ": " + c.value + (lastGood ? ", last good copy kept" : ""));
+            std::filesystem::remove_all(dir.path());
+            StartProcess();
+            PlayTwoRuns(30, 31);
+            if (!lastGood) files->DeleteKey(SaveDataProgress::kLastGoodKey);
+            GameConstants played = pftest::PlayedRecord();
+            nlohmann::ordered_json j = played;
+            j[c.member] = nlohmann::ordered_json::parse(c.value);
+            const std::string text = j.dump(4);
+            ASSERT_TRUE(files->SetString("GameData", text));
+            logs.lines.clear();
+
+            nlohmann::ordered_json expectedJson = played;
+            expectedJson[c.member] = nlohmann::ordered_json(GameConstants{})[c.member];
+            const GameConstants expected = expectedJson.get<GameConstants>();
+            EXPECT_EQ(LoadAfterRestart(), expected) << "only that member is lost";
+            EXPECT_TRUE(logs.Has(pf::LogLevel::Error, std::string("member \"") + c.member + "\""))
+                << logs.All();
+            EXPECT_EQ(files->GetString(SaveDataProgress::kCorruptKey), text) << "the text is kept aside";
+            if (lastGood) {
+                EXPECT_EQ(files->GetString(SaveDataProgress::kLastGoodKey),
+                          GameConstantsToText(WithLevel(30)))
+                    << "a text read in part is no good copy";
+            }
+            lifecycle->focusChanged.Raise(false);
+            logs.lines.clear();
+            EXPECT_EQ(LoadAfterRestart(), expected);
+            EXPECT_FALSE(logs.AnyErrors()) << "the next save wrote a good record: " << logs.All();
+        }
+    }
+}
+
+TEST_F(SaveDataProgressTest, LargeRecordIsWrittenSoThatTheNextStartReadsIt) {
+    SaveDataProgress::LoadData();
+    GameConstants& r = GameConstants::Instance();
+    // Compact about 0.8 MB, indented about 2 MB: under and over the load limit.
+    for (int i = 0; i < 25000; ++i) r.storeScrews.push_back({100000 + i, i % 2 == 0});
+    r.currentLevelNo = 40;
+    const GameConstants big = r;
+    lifecycle->focusChanged.Raise(false);
+    EXPECT_LE(files->GetString("GameData").size(), kMaxGameConstantsBytes);
+    logs.lines.clear();
+    EXPECT_EQ(LoadAfterRestart(), big);
+    EXPECT_FALSE(logs.AnyErrors()) << logs.All();
+
+    // Too large even without the indent: not written at all, so the last save stays readable.
+    GameConstants::Instance().notifyDesc = std::string(kMaxGameConstantsBytes, 'x');
+    EXPECT_FALSE(SaveDataProgress::SaveData());
+    EXPECT_TRUE(logs.Has(pf::LogLevel::Error, "was not saved")) << logs.All();
+    EXPECT_EQ(LoadAfterRestart(), big);
 }
 
 TEST_F(SaveDataProgressTest, EveryTruncationOfTheSavedFileLoadsTheLastGoodCopyOrTheDefaults) {

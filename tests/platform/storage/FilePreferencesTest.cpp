@@ -1,11 +1,13 @@
 #include "platform/storage/FilePreferences.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <functional>
+#include <future>
 
 #include "tests/platform/storage/LogCapture.h"
 #include "tests/platform/storage/TempDir.h"
@@ -121,8 +123,6 @@ TEST_F(FilePreferencesTest, UnreadableMainFileIsMovedAsideAndTheBackupUsed) {
         {"not JSON", "hello"},
         {"binary", std::string("\0\xff\xfe{", 4)},
         {"array", "[\"k\", \"2\"]"},
-        {"value not text", "{\"k\": 2}"},
-        {"nested value", "{\"k\": {\"v\": \"2\"}}"},
         {"too deep", deep},
         {"too large", "{\"k\": \"" + std::string(20 << 20, 'x') + "\"}"},
         {"directory", ""},
@@ -166,7 +166,7 @@ TEST_F(FilePreferencesTest, UnreadableMainFileIsMovedAsideAndTheBackupUsed) {
 TEST_F(FilePreferencesTest, BothCopiesUnreadableStartsEmptyAndKeepsBoth) {
     TwoGenerations();
     WriteAll(main, "{\"k\": ");
-    WriteAll(backup, "{\"k\": 1}");
+    WriteAll(backup, "[\"k\", 1]");
     FilePreferences p(dir.path());
     EXPECT_EQ(p.loadedFrom(), Source::Nothing);
     EXPECT_FALSE(p.HasKey("k"));
@@ -295,6 +295,86 @@ TEST_F(FilePreferencesTest, ValueThatCannotBeWrittenIsRefusedAndNotKept) {
     }
     EXPECT_TRUE(p.SetString("k", "2")) << "a refused value must not block later writes";
     EXPECT_EQ(FilePreferences(dir.path(), {.limits = {4096, 4}}).GetString("k"), "2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FilePreferencesTest, FailedSaveThenGoodSaveLeavesNoTemporaryFile) {
+    struct Case {
+        const char* op;
+        const char* file;
+        int err;
+    };
+    const Case cases[] = {
+        {"link", "prefs.json.bak.tmp", EIO}, {"link", "prefs.json.bak.tmp", EPERM},
+        {"rename", "prefs.json.bak", EIO},   {"fsync", "prefs.json.tmp", EIO},
+        {"rename", "prefs.json", EIO},       {"fsync", "", EIO},
+    };
+    for (const Case& c : cases) {
+        for (bool copyBackup : {false, true}) {
+            SCOPED_TRACE(std::string(c.op) + " " + c.file + " errno " + std::to_string(c.err) +
+                         (copyBackup ? " (backup as a copy)" : ""));
+            std::filesystem::remove_all(dir.path());
+            TwoGenerations();
+            ScriptedCalls calls;
+            const std::string target = *c.file ? c.file : dir.path().filename().string();
+            bool failOnce = true;
+            calls.fail = [&](const std::string& op, const std::string& path) {
+                if (copyBackup && op == "link") return true;
+                if (!failOnce || op != c.op || std::filesystem::path(path).filename() != target) return false;
+                failOnce = false;
+                return true;
+            };
+            calls.failErrno = [&] { return copyBackup ? EPERM : c.err; };
+            FilePreferences p(dir.path(), {.calls = &calls});
+            p.SetString("k", "3");
+            EXPECT_TRUE(p.SetString("k", "4"));
+            EXPECT_EQ(dir.Names(), (std::vector<std::string>{"prefs.json", "prefs.json.bak"})) << logs.All();
+            EXPECT_EQ(FilePreferences(dir.path()).GetString("k"), "4");
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FilePreferencesTest, ValueThatIsNotTextCostsOnlyItsOwnKey) {
+    for (const char* bad : {"2", "null", "{\"v\": \"2\"}", "[1]", "true"}) {
+        SCOPED_TRACE(bad);
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        const std::string bytes = std::string("{\"GameData\": \"{}\", \"k\": ") + bad + ", \"z\": \"9\"}";
+        WriteAll(main, bytes);
+        FilePreferences p(dir.path());
+        EXPECT_EQ(p.loadedFrom(), Source::Main);
+        EXPECT_EQ(Values(p, {"GameData", "k", "z"}),
+                  (std::map<std::string, std::string>{{"GameData", "{}"}, {"z", "9"}}));
+        auto aside = dir.Names("prefs.json.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadAll(dir / aside[0]), bytes) << "the file as it was is kept";
+        EXPECT_TRUE(logs.Has(pf::LogLevel::Error, "value of \"k\"")) << logs.All();
+        EXPECT_TRUE(p.SetString("z", "10"));
+        EXPECT_EQ(FilePreferences(dir.path()).GetString("GameData"), "{}");
+    }
+}
+
+TEST_F(FilePreferencesTest, NamedPipeInPlaceOfTheFileDoesNotHoldUpTheStart) {
+    TwoGenerations();
+    std::filesystem::remove(main);
+    ASSERT_EQ(::mkfifo(main.c_str(), 0600), 0);
+    auto opened = std::async(std::launch::async, [&] { return FilePreferences(dir.path()).GetString("k"); });
+    if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Let the blocked open go, so the test ends with its failure instead of hanging.
+        int fd = ::open(main.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+        ADD_FAILURE() << "opening the store blocked on a named pipe";
+    }
+    EXPECT_EQ(opened.get(), "1") << "the backup is used";
+    EXPECT_EQ(dir.Names("prefs.json.corrupt-").size(), 1u);
+    EXPECT_TRUE(logs.Has(pf::LogLevel::Error, "not a regular file")) << logs.All();
 }
 
 }  // namespace
