@@ -6,6 +6,7 @@
 #include "app/GameSetup.h"
 #include "app/HeadlessMachine.h"
 #include "app/StandIns.h"
+#include "art/ArtSources.h"
 #include "levels/GameManager.h"
 #include "levels/StateDump.h"
 #include "platform/core/JsonLimits.h"
@@ -66,7 +67,7 @@ int RunProgram(const Options& options, HeadlessMachine& machine, std::istream& s
     driver.Register("screenshot", "screenshot FILE", [&](const pf::ScriptDriver::Args& a) {
         pf::ScriptDriver::Count(a, 1, "screenshot FILE");
         std::string error;
-        if (!pf::SaveScreenshot(pf::BuildDrawList(engine), a[0], error))
+        if (!pf::SaveScreenshot(pf::art::Sprites(), pf::BuildDrawList(engine), a[0], error))
             throw pf::ScriptError("screenshot FILE: " + error);
         services.trace->Emit("screenshot", {{"file", a[0]}});
     });

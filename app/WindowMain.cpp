@@ -4,6 +4,7 @@
 
 #include "app/GameSetup.h"
 #include "app/StandIns.h"
+#include "art/ArtSources.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/sdl/SdlAudio.h"
@@ -14,14 +15,15 @@ int RunWindowed(const Options& options) {
     pf::Engine engine({options.seed});
     auto& services = engine.services();
     // Sound through the mixer; it stays silent (and says so) on a machine without an audio device.
-    auto audio = std::make_unique<pf::SdlAudio>(services.trace);
+    auto audio = std::make_unique<pf::SdlAudio>(services.trace, pf::art::Clips());
     services.audio = audio.get();
     InstallPreferences(engine, options.dataDir ? *options.dataDir : pf::SdlPrefPath());
     if (!ApplyStandIns(engine, options)) return 2;
     if (!SetUpGame(engine, options)) return 1;
     if (!StartFirstScreen(engine, options)) return 2;
     pf::WindowOptions window;
-    int status = pf::RunWindow(engine, window);
+    window.icon = pf::art::WindowIcon();
+    int status = pf::RunWindow(engine, pf::art::Sprites(), window);
     // The quit moment has been raised by the loop; the engine goes before the audio it plays through.
     services.audio = services.ownAudio.get();
     return status;

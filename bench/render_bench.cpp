@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/art/SpriteNames.h"
+#include "art/ArtSources.h"
+#include "art/SpriteNames.h"
 #include "platform/core/Log.h"
 #include "platform/render/DrawList.h"
 #include "platform/sdl/Screenshot.h"
@@ -186,7 +187,7 @@ DrawList LargeBoard() {
 }
 
 pf::OffscreenRenderer& Offscreen() {
-    static pf::OffscreenRenderer* r = new pf::OffscreenRenderer();
+    static pf::OffscreenRenderer* r = new pf::OffscreenRenderer(pf::art::Sprites());
     return *r;
 }
 
@@ -215,7 +216,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 bool Save(const DrawList& list, const char* path) {
     std::string error;
-    if (pf::SaveScreenshot(list, path, error)) return true;
+    if (pf::SaveScreenshot(pf::art::Sprites(), list, path, error)) return true;
     std::fprintf(stderr, "cannot save %s: %s\n", path, error.c_str());
     return false;
 }

@@ -13,7 +13,7 @@ class ParticleSystem : public Component {
   public:
     explicit ParticleSystem(std::string kind, float lifetime = 0.6f)
         : kind(std::move(kind)), lifetime(lifetime) {}
-    std::string kind;  // "hit", "win", ...
+    std::string kind;  // a particle kind of the renderer's sprite source
     float lifetime;
     void Play();
     int playCount() const { return plays_; }

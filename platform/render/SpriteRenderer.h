@@ -1,4 +1,4 @@
-// A sprite drawn in the world layer at its object's pose: a named sprite (see the art generator for the
+// A sprite drawn in the world layer at its object's pose: a named sprite (see the sprite source for the
 // names it knows), a size in world units, a tint, and a sorting order (higher is drawn later, in front).
 #pragma once
 #include <string>

@@ -21,6 +21,7 @@ void PreferDummyVideo() {
 }  // namespace
 
 struct OffscreenRenderer::Impl {
+    const SpriteSource& sprites;
     std::string error;
     bool videoInit = false;
     SDL_Window* window = nullptr;
@@ -49,9 +50,11 @@ struct OffscreenRenderer::Impl {
         if (!renderer) return Fail("Software renderer");
         target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
         if (!target) return Fail("Target texture");
-        draw = std::make_unique<SdlRenderer>(renderer);
+        draw = std::make_unique<SdlRenderer>(renderer, sprites);
         return true;
     }
+
+    explicit Impl(const SpriteSource& s) : sprites(s) {}
 
     ~Impl() {
         draw.reset();
@@ -62,7 +65,7 @@ struct OffscreenRenderer::Impl {
     }
 };
 
-OffscreenRenderer::OffscreenRenderer() : impl_(std::make_unique<Impl>()) {
+OffscreenRenderer::OffscreenRenderer(const SpriteSource& sprites) : impl_(std::make_unique<Impl>(sprites)) {
     if (!impl_->Init()) impl_->draw.reset();
 }
 
@@ -97,17 +100,17 @@ bool OffscreenRenderer::ClearOnly(const DrawList& list) {
     return true;
 }
 
-bool OffscreenRenderer::ReadPixels(art::Image& out) {
+bool OffscreenRenderer::ReadPixels(RgbaImage& out) {
     if (!ok()) return false;
     SDL_SetRenderTarget(impl_->renderer, impl_->target);
-    out = art::Image(kW, kH);
+    out = RgbaImage(kW, kH);
     if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), kW * 4) != 0)
         return impl_->Fail("Reading pixels");
     for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
     return true;
 }
 
-bool SavePng(const art::Image& image, const std::string& path, std::string& error) {
+bool SavePng(const RgbaImage& image, const std::string& path, std::string& error) {
     if (image.empty()) {
         error = "empty image";
         return false;
@@ -128,7 +131,7 @@ bool SavePng(const art::Image& image, const std::string& path, std::string& erro
     return true;
 }
 
-bool LoadPng(const std::string& path, art::Image& out, std::string& error) {
+bool LoadPng(const std::string& path, RgbaImage& out, std::string& error) {
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) {
         error = "loading " + path + ": " + IMG_GetError();
@@ -140,7 +143,7 @@ bool LoadPng(const std::string& path, art::Image& out, std::string& error) {
         error = std::string("converting: ") + SDL_GetError();
         return false;
     }
-    out = art::Image(rgba->w, rgba->h);
+    out = RgbaImage(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
         SDL_memcpy(out.at(0, y), static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
@@ -150,18 +153,19 @@ bool LoadPng(const std::string& path, art::Image& out, std::string& error) {
     return true;
 }
 
-bool SaveScreenshot(const DrawList& list, const std::string& pngPath, std::string& error) {
+bool SaveScreenshot(const SpriteSource& sprites, const DrawList& list, const std::string& pngPath,
+                    std::string& error) {
     // One offscreen context for the whole run, made on first use. It is never destroyed: the process
     // may shut SDL down first, and its textures go with the process.
     static OffscreenRenderer* offscreen = nullptr;
-    if (!offscreen) offscreen = new OffscreenRenderer();
+    if (!offscreen) offscreen = new OffscreenRenderer(sprites);
     if (!offscreen->ok()) {
         error = offscreen->error();
         delete offscreen;  // tried again on the next call
         offscreen = nullptr;
         return false;
     }
-    art::Image pixels;
+    RgbaImage pixels;
     if (!offscreen->Draw(list) || !offscreen->ReadPixels(pixels)) {
         error = offscreen->error();
         return false;

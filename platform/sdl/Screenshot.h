@@ -6,8 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/art/Image.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/RgbaImage.h"
+#include "platform/render/SpriteSource.h"
 
 namespace pf {
 
@@ -15,7 +16,8 @@ class SdlRenderer;
 
 class OffscreenRenderer {
   public:
-    OffscreenRenderer();
+    // `sprites` must outlive the renderer.
+    explicit OffscreenRenderer(const SpriteSource& sprites);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -28,7 +30,7 @@ class OffscreenRenderer {
     // Only clears the target to the list's colour and presents it (the cost of a frame with nothing on it).
     bool ClearOnly(const DrawList& list);
     // The target's pixels (720 x 1280, opaque).
-    bool ReadPixels(art::Image& out);
+    bool ReadPixels(RgbaImage& out);
     SdlRenderer& renderer();
 
   private:
@@ -36,10 +38,13 @@ class OffscreenRenderer {
     std::unique_ptr<Impl> impl_;
 };
 
-// Draws `list` offscreen and writes it to `pngPath`. On failure returns false with the reason in `error`.
-bool SaveScreenshot(const DrawList& list, const std::string& pngPath, std::string& error);
+// Draws `list` offscreen with `sprites` and writes it to `pngPath`. On failure returns false with the
+// reason in `error`. The offscreen context is made on the first call and kept for the run: every call
+// must pass the same source, which lives as long as the process.
+bool SaveScreenshot(const SpriteSource& sprites, const DrawList& list, const std::string& pngPath,
+                    std::string& error);
 
-bool SavePng(const art::Image& image, const std::string& path, std::string& error);
-bool LoadPng(const std::string& path, art::Image& out, std::string& error);
+bool SavePng(const RgbaImage& image, const std::string& path, std::string& error);
+bool LoadPng(const std::string& path, RgbaImage& out, std::string& error);
 
 }  // namespace pf

@@ -3,22 +3,26 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 
-#include "platform/art/SoundSynth.h"
+#include "platform/audio/Pcm.h"
 #include "platform/core/Log.h"
 
 namespace pf {
 
 namespace {
-std::map<std::string, std::vector<uint8_t>> SynthesiseEffects() {
-    std::map<std::string, std::vector<uint8_t>> out;
-    for (const std::string& name : art::EffectClipNames()) out[name] = art::ToWav(art::MakeClip(name));
+using Wavs = std::map<std::string, std::vector<uint8_t>>;
+
+Wavs Synthesise(const ClipSource& clips, const std::vector<std::string>& names) {
+    Wavs out;
+    for (const std::string& name : names) out[name] = ToWav(clips.Make(name));
     return out;
 }
 }  // namespace
 
-SdlAudio::SdlAudio(Trace*& trace, AudioOptions options) : trace_(trace), options_(options) {
+SdlAudio::SdlAudio(Trace*& trace, const ClipSource& clips, AudioOptions options)
+    : trace_(trace), options_(options), effectNames_(clips.EffectClips()), musicNames_(clips.MusicClips()) {
     std::string why;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
@@ -40,8 +44,8 @@ SdlAudio::SdlAudio(Trace*& trace, AudioOptions options) : trace_(trace), options
     }
     // The short effects and the long music loop are made on two workers, so the first effect never
     // waits for the music.
-    pendingEffects_ = std::async(std::launch::async, SynthesiseEffects);
-    pendingMusic_ = std::async(std::launch::async, [] { return art::ToWav(art::MakeClip(art::kMusicClip)); });
+    pendingEffects_ = std::async(std::launch::async, Synthesise, std::cref(clips), effectNames_);
+    pendingMusic_ = std::async(std::launch::async, Synthesise, std::cref(clips), musicNames_);
 }
 
 SdlAudio::~SdlAudio() {
@@ -70,7 +74,14 @@ void SdlAudio::EnsureEffects() {
 }
 
 void SdlAudio::EnsureMusic() {
-    if (pendingMusic_.valid()) musicWav_ = pendingMusic_.get();
+    if (pendingMusic_.valid()) musicWavs_ = pendingMusic_.get();
+}
+
+bool SdlAudio::Known(const std::string& clip) const {
+    auto in = [&](const std::vector<std::string>& names) {
+        return std::find(names.begin(), names.end(), clip) != names.end();
+    };
+    return in(effectNames_) || in(musicNames_);
 }
 
 void SdlAudio::Unknown(const std::string& clip) {
@@ -79,7 +90,7 @@ void SdlAudio::Unknown(const std::string& clip) {
 
 void SdlAudio::PlayOneShot(const std::string& clip) {
     if (trace_) trace_->Emit("sound", {{"clip", clip}});
-    if (!art::IsKnownClip(clip)) return Unknown(clip);
+    if (!Known(clip)) return Unknown(clip);
     if (!open_) return;
     EnsureEffects();
     auto it = chunks_.find(clip);
@@ -91,7 +102,7 @@ void SdlAudio::PlayMusic(const std::string& clip, bool loop) {
     playing_ = true;
     looping_ = loop;
     if (trace_) trace_->Emit("music", {{"clip", clip}, {"loop", loop}, {"playing", true}});
-    if (!art::IsKnownClip(clip)) return Unknown(clip);
+    if (!Known(clip)) return Unknown(clip);
     if (!open_) return;
     EnsureMusic();
     if (clip != musicName_) {
@@ -100,9 +111,10 @@ void SdlAudio::PlayMusic(const std::string& clip, bool loop) {
             Mix_FreeMusic(music_);
             music_ = nullptr;
         }
-        if (clip != art::kMusicClip) return Unknown(clip);
+        auto wav = musicWavs_.find(clip);
+        if (wav == musicWavs_.end()) return Unknown(clip);
         // The stream reads from these bytes while it plays: they live as long as this object.
-        SDL_RWops* rw = SDL_RWFromConstMem(musicWav_.data(), static_cast<int>(musicWav_.size()));
+        SDL_RWops* rw = SDL_RWFromConstMem(wav->second.data(), static_cast<int>(wav->second.size()));
         music_ = Mix_LoadMUS_RW(rw, 1);
         if (!music_) {
             Log::Error("Audio: cannot load music " + clip + ": " + Mix_GetError());

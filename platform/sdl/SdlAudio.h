@@ -1,7 +1,7 @@
-// Audio through SDL_mixer: the synthesised effect clips play as overlapping one-shots on 32 channels and
+// Audio through SDL_mixer: the effect clips of a clip source play as overlapping one-shots on 32 channels and
 // the music loop on the music stream. Every clip and music change is also reported to the trace, as the
 // recording backend does. When no audio device opens (a machine without sound, CI) the game runs silently
-// and the log says so once. The clips are synthesised on worker threads at start (effects and music
+// and the log says so once. The clips are made on worker threads at start (effects and music
 // apart); a play that comes before they are ready waits for them. Main thread only otherwise; SDL's audio
 // subsystem is opened and closed by this object.
 #pragma once
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio/Audio.h"
+#include "platform/audio/ClipSource.h"
 #include "platform/core/Trace.h"
 
 struct Mix_Chunk;
@@ -29,7 +30,8 @@ struct AudioOptions {
 class SdlAudio : public IAudio {
   public:
     // `trace` is the services' trace pointer, followed if it is replaced later.
-    explicit SdlAudio(Trace*& trace, AudioOptions options = {});
+    // `clips` must outlive this object (the workers read it).
+    SdlAudio(Trace*& trace, const ClipSource& clips, AudioOptions options = {});
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -47,19 +49,21 @@ class SdlAudio : public IAudio {
   private:
     void EnsureEffects();
     void EnsureMusic();
+    bool Known(const std::string& clip) const;
     void Unknown(const std::string& clip);
 
     Trace*& trace_;
     AudioOptions options_;
+    std::vector<std::string> effectNames_, musicNames_;
     bool open_ = false;
     bool sdlAudio_ = false;
     bool playing_ = false;
     bool looping_ = false;
     int played_ = 0;
     std::future<std::map<std::string, std::vector<uint8_t>>> pendingEffects_;
-    std::future<std::vector<uint8_t>> pendingMusic_;
+    std::future<std::map<std::string, std::vector<uint8_t>>> pendingMusic_;
     std::map<std::string, Mix_Chunk*> chunks_;
-    std::vector<uint8_t> musicWav_;  // the music streams from these bytes
+    std::map<std::string, std::vector<uint8_t>> musicWavs_;  // the music streams from these bytes
     Mix_Music* music_ = nullptr;
     std::string musicName_;
     std::unordered_set<std::string> unknown_;

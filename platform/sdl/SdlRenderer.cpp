@@ -6,7 +6,6 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "platform/art/Particles.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/SdlTextCache.h"
 #include "platform/sdl/SdlTextureCache.h"
@@ -18,8 +17,6 @@ namespace {
 uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
-
-const std::string kPlain = "white";
 
 bool Finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
@@ -38,10 +35,11 @@ struct SdlRenderer::Impl {
     SdlTextCache texts;
     uint64_t frame = 0;
     int quads = 0;
+    const SpriteSource& source;
     std::unordered_set<std::string> unknownParticles;
 
-    Impl(SDL_Renderer* renderer, const RendererOptions& o)
-        : r(renderer), sprites(renderer), texts(renderer, o.fontDir) {}
+    Impl(SDL_Renderer* renderer, const SpriteSource& s, const RendererOptions& o)
+        : r(renderer), sprites(renderer, s), texts(renderer, o.fontDir), source(s) {}
 
     // Draws `src` (texture pixels) onto the local rectangle of a sprite centred at (cx, cy), turned by
     // `angle` degrees clockwise on screen about that centre.
@@ -108,8 +106,8 @@ struct SdlRenderer::Impl {
         if (!(w >= 0.5f && h >= 0.5f && w < 1e5f && h < 1e5f) || !(it.color.a > 0) || !(it.fill > 0)) return;
         if (!Finite(it.center) || !std::isfinite(it.rotation) || !std::isfinite(it.tiltX)) return;
         Vec2 c = cam.WorldToScreen({it.center.x, it.center.y, 0});
-        // An image without a sprite is a plain rectangle in its colour.
-        SpriteTexture& e = sprites.Get(it.sprite.empty() ? kPlain : it.sprite, w, h);
+        // An image without a sprite is a plain rectangle in its colour (the cache's empty name).
+        SpriteTexture& e = sprites.Get(it.sprite, w, h);
         if (!e.texture) return;
         double angle = -it.rotation;
         // A lifted screw leans back: its face is foreshortened and its shadow falls further away.
@@ -127,7 +125,7 @@ struct SdlRenderer::Impl {
             }
         }
         Tint(e.texture, it.color, 1);
-        if (e.info.fit == art::SpriteFit::NineSlice)
+        if (e.info.fit == SpriteFit::NineSlice)
             NineSlice(e, c.x, c.y, w, h * squash, angle, fill);
         else
             Stretch(e.texture, e.width, e.height, c.x, c.y, w, h * squash, angle, fill);
@@ -172,12 +170,12 @@ struct SdlRenderer::Impl {
     }
 
     void Particles(const DrawItem& it, const Camera& cam) {
-        if (!art::IsKnownParticle(it.sprite)) {
+        if (!source.IsParticleKind(it.sprite)) {
             if (unknownParticles.insert(it.sprite).second)
                 Log::Warning("Unknown particle kind \"" + it.sprite + "\"");
             return;
         }
-        for (const art::ParticleQuad& q : art::ParticleQuads(it.sprite, it.center, it.age, it.lifetime)) {
+        for (const ParticleQuad& q : source.Particles(it.sprite, it.center, it.age, it.lifetime)) {
             DrawItem d;
             d.sprite = q.sprite;
             d.center = q.center;
@@ -189,8 +187,8 @@ struct SdlRenderer::Impl {
     }
 };
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RendererOptions options)
-    : impl_(std::make_unique<Impl>(renderer, options)) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const SpriteSource& sprites, RendererOptions options)
+    : impl_(std::make_unique<Impl>(renderer, sprites, options)) {}
 
 SdlRenderer::~SdlRenderer() = default;
 

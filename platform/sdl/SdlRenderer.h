@@ -1,15 +1,16 @@
 // Draws a frame's DrawList with an SDL_Renderer whose coordinates are the 720 x 1280 layout (a window
-// with that logical size, or a target texture of that size). Sprites come from the art generator and are
+// with that logical size, or a target texture of that size). Sprites come from a sprite source and are
 // cached as textures by name; texts are rendered with SDL_ttf and cached per string and size; particles
-// are drawn from their burst's age; an item without a sprite name is a plain rectangle in its colour.
-// Items with sizes or positions that are not finite are skipped. Does not present. Main thread only; the
-// SDL_Renderer must outlive it.
+// are drawn from their burst's age by the same source; an item without a sprite name is a plain rectangle in
+// its colour. Items with sizes or positions that are not finite are skipped. Does not present. Main thread
+// only; the SDL_Renderer and the sprite source must outlive it.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/SpriteSource.h"
 
 struct SDL_Renderer;
 
@@ -28,14 +29,14 @@ struct RendererStats {
 
 class SdlRenderer {
   public:
-    explicit SdlRenderer(SDL_Renderer* renderer, RendererOptions options = {});
+    SdlRenderer(SDL_Renderer* renderer, const SpriteSource& sprites, RendererOptions options = {});
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Clears to the list's colour and draws its items in order.
     void Draw(const DrawList& list);
-    // Texture pixels per layout pixel for generated art and text (1 for a window at or below 720 x 1280;
+    // Texture pixels per layout pixel for painted sprites and text (1 for a window at or below 720 x 1280;
     // more on large screens, so nothing is magnified). Changing it drops the caches.
     void SetDetailScale(float scale);
     // Drops every cached texture (low memory); they are made again when next drawn.

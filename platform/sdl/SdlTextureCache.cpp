@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/art/Canvas.h"
-#include "platform/art/SpriteArt.h"
 #include "platform/core/Log.h"
 
 namespace pf {
@@ -15,6 +13,20 @@ namespace {
 constexpr uint64_t kKeepFrames = 600;  // ten seconds at 60 frames a second
 constexpr uint64_t kSweepEvery = 120;
 constexpr int kMaxTexture = 2048;
+
+// The plain rectangle: an opaque white texture, stretched and tinted.
+const SpriteInfo kPlainInfo = [] {
+    SpriteInfo info;
+    info.known = true;
+    info.width = info.height = 8;
+    return info;
+}();
+
+RgbaImage Plain(int w, int h) {
+    RgbaImage img(w, h);
+    std::fill(img.rgba.begin(), img.rgba.end(), uint8_t{255});
+    return img;
+}
 
 int Quantize(float px) {
     return std::clamp(static_cast<int>(std::ceil(px / 8.0f)) * 8, 8, kMaxTexture);
@@ -25,7 +37,7 @@ SdlTextureCache::~SdlTextureCache() {
     Clear();
 }
 
-SDL_Texture* SdlTextureCache::Upload(SDL_Renderer* renderer, const art::Image& image) {
+SDL_Texture* SdlTextureCache::Upload(SDL_Renderer* renderer, const RgbaImage& image) {
     if (image.empty()) return nullptr;
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
@@ -45,10 +57,12 @@ SDL_Texture* SdlTextureCache::Upload(SDL_Renderer* renderer, const art::Image& i
     return t;
 }
 
-SpriteTexture SdlTextureCache::Make(const std::string& name, const art::SpriteInfo& info, int w, int h) {
+SpriteTexture SdlTextureCache::Make(const std::string& name, const SpriteInfo& info, int w, int h) {
     SpriteTexture e;
     e.info = info;
-    art::Image img = info.known ? art::MakeSprite(name, w, h) : art::MakePlaceholder(16, 16);
+    RgbaImage img = !info.known    ? MakePlaceholder(w, h)
+                    : name.empty() ? Plain(w, h)
+                                   : sprites_.Paint(name, w, h);
     e.placeholder = !info.known;
     e.width = img.width;
     e.height = img.height;
@@ -61,22 +75,29 @@ SpriteTexture SdlTextureCache::Make(const std::string& name, const art::SpriteIn
     return e;
 }
 
+SpriteTexture& SdlTextureCache::Special(SpriteTexture& e, const SpriteInfo& info, int w, int h) {
+    if (!e.texture) e = Make("", info, w, h);
+    e.lastUsed = frame_;
+    return e;
+}
+
 SpriteTexture& SdlTextureCache::Get(const std::string& name, float layoutW, float layoutH) {
+    if (name.empty()) {
+        int side = std::clamp(static_cast<int>(std::lround(kPlainInfo.width * detail_)), 1, kMaxTexture);
+        return Special(plain_, kPlainInfo, side, side);
+    }
     auto it = entries_.find(name);
     if (it != entries_.end()) {
         it->second.lastUsed = frame_;
         return it->second;
     }
-    art::SpriteInfo info = art::GetSpriteInfo(name);
+    SpriteInfo info = sprites_.Info(name);
     if (!info.known) {
         if (warned_.insert(name.substr(0, 200)).second)
             Log::Warning("Unknown sprite \"" + name.substr(0, 200) + "\": drawing a placeholder");
-        auto& e = entries_[""];
-        if (!e.texture) e = Make("", info, 16, 16);
-        e.lastUsed = frame_;
-        return e;
+        return Special(placeholder_, info, 16, 16);
     }
-    if (info.fit == art::SpriteFit::Sized) {
+    if (info.fit == SpriteFit::Sized) {
         int w = Quantize(layoutW * detail_), h = Quantize(layoutH * detail_);
         auto& sizes = sized_[name];
         for (auto& e : sizes) {
@@ -90,7 +111,7 @@ SpriteTexture& SdlTextureCache::Get(const std::string& name, float layoutW, floa
         sizes.push_back(Make(name, info, w, h));
         return sizes.back();
     }
-    float scale = info.fit == art::SpriteFit::NineSlice ? 1.0f : detail_;
+    float scale = info.fit == SpriteFit::NineSlice ? 1.0f : detail_;
     int w = std::clamp(static_cast<int>(std::lround(info.width * scale)), 1, kMaxTexture);
     int h = std::clamp(static_cast<int>(std::lround(info.height * scale)), 1, kMaxTexture);
     return entries_[name] = Make(name, info, w, h);
@@ -101,13 +122,13 @@ SDL_Texture* SdlTextureCache::Shadow(SpriteTexture& e, float layoutW) {
     float texelsPerPixel = e.width / layoutW;
     int radius = std::clamp(static_cast<int>(std::lround(e.info.shadowBlur * texelsPerPixel)), 1, 64);
     e.shadowPad = radius * 2;
-    e.shadow = Upload(renderer_, art::MakeShadowImage(e.source, radius, e.shadowPad));
-    e.source = art::Image();
+    e.shadow = Upload(renderer_, sprites_.Shadow(e.source, radius, e.shadowPad));
+    e.source = RgbaImage();
     return e.shadow;
 }
 
 int SdlTextureCache::size() const {
-    size_t n = entries_.size();
+    size_t n = entries_.size() + (plain_.texture ? 1 : 0) + (placeholder_.texture ? 1 : 0);
     for (auto& [k, v] : sized_) n += v.size();
     return static_cast<int>(n);
 }
@@ -130,6 +151,8 @@ void SdlTextureCache::BeginFrame(uint64_t frame) {
     for (auto it = entries_.begin(); it != entries_.end();)
         it = stale(it->second) ? entries_.erase(it) : std::next(it);
     for (auto& [name, sizes] : sized_) std::erase_if(sizes, stale);
+    for (SpriteTexture* e : {&plain_, &placeholder_})
+        if (e->texture && stale(*e)) *e = SpriteTexture();
 }
 
 void SdlTextureCache::Destroy(SpriteTexture& e) {
@@ -142,8 +165,11 @@ void SdlTextureCache::Clear() {
     for (auto& [k, e] : entries_) Destroy(e);
     for (auto& [k, v] : sized_)
         for (auto& e : v) Destroy(e);
+    Destroy(plain_);
+    Destroy(placeholder_);
     entries_.clear();
     sized_.clear();
+    plain_ = placeholder_ = SpriteTexture();
 }
 
 }  // namespace pf

@@ -1,5 +1,6 @@
-// Textures of the generated sprites, made on first use and kept by name: each entry holds the sprite's
-// fitting rules, its texture and (when the sprite casts one) a blurred shadow texture. Boards, whose art
+// Textures of the sprites a sprite source paints, made on first use and kept by name: each entry holds
+// the sprite's fitting rules, its texture and (when the sprite casts one) a blurred shadow texture. An
+// empty name is the plain rectangle (opaque white, tinted by the item's colour). Boards, whose art
 // is painted for the size they are shown at, are kept per size. Entries unused for a while are dropped.
 // Main thread only; owned by SdlRenderer.
 #pragma once
@@ -8,8 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/art/Image.h"
-#include "platform/art/SpriteNames.h"
+#include "platform/render/RgbaImage.h"
+#include "platform/render/SpriteSource.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -17,19 +18,21 @@ struct SDL_Texture;
 namespace pf {
 
 struct SpriteTexture {
-    art::SpriteInfo info;
+    SpriteInfo info;
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // texture pixels
     SDL_Texture* shadow = nullptr;
     int shadowPad = 0;  // shadow texture pixels beyond the sprite on each side
     bool placeholder = false;
     uint64_t lastUsed = 0;
-    art::Image source;  // kept until the shadow is made from it
+    RgbaImage source;  // kept until the shadow is made from it
 };
 
 class SdlTextureCache {
   public:
-    explicit SdlTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // `sprites` must outlive the cache.
+    SdlTextureCache(SDL_Renderer* renderer, const SpriteSource& sprites)
+        : renderer_(renderer), sprites_(sprites) {}
     ~SdlTextureCache();
     SdlTextureCache(const SdlTextureCache&) = delete;
     SdlTextureCache& operator=(const SdlTextureCache&) = delete;
@@ -48,15 +51,19 @@ class SdlTextureCache {
     int generated() const { return generated_; }
 
     // Uploads an image as a blended, linearly filtered texture (nullptr on failure, logged).
-    static SDL_Texture* Upload(SDL_Renderer* renderer, const art::Image& image);
+    static SDL_Texture* Upload(SDL_Renderer* renderer, const RgbaImage& image);
 
   private:
-    SpriteTexture Make(const std::string& name, const art::SpriteInfo& info, int w, int h);
+    SpriteTexture Make(const std::string& name, const SpriteInfo& info, int w, int h);
+    // The plain rectangle and the placeholder: made when first asked for, kept like the named ones.
+    SpriteTexture& Special(SpriteTexture& e, const SpriteInfo& info, int w, int h);
     void Destroy(SpriteTexture& e);
 
     SDL_Renderer* renderer_;
+    const SpriteSource& sprites_;
     std::unordered_map<std::string, SpriteTexture> entries_;
     std::unordered_map<std::string, std::vector<SpriteTexture>> sized_;  // boards, one entry per size in use
+    SpriteTexture plain_, placeholder_;
     std::unordered_set<std::string> warned_;
     float detail_ = 1.0f;
     uint64_t frame_ = 0;

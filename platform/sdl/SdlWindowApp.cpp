@@ -6,7 +6,6 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/art/SpriteArt.h"
 #include "platform/core/Log.h"
 #include "platform/render/DrawList.h"
 #include "platform/scene/Engine.h"
@@ -32,17 +31,17 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, const WindowOptions& o) {
     return r;
 }
 
-// The window's icon: a brass screw head from the art generator.
-void SetIcon(SDL_Window* window) {
-    art::Image icon = art::MakeSprite("screw/1", 64, 64);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
-                                                        icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+void SetIcon(SDL_Window* window, const RgbaImage& icon) {
+    if (icon.empty()) return;
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.width, icon.height,
+                                           32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return;
     SDL_SetWindowIcon(window, s);
     SDL_FreeSurface(s);
 }
 
-// Texture detail for the window's real pixels: generated art is never magnified on a large screen.
+// Texture detail for the window's real pixels: painted sprites are never magnified on a large screen.
 float DetailFor(SDL_Renderer* r) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return 1;
@@ -52,7 +51,7 @@ float DetailFor(SDL_Renderer* r) {
 
 }  // namespace
 
-int RunWindow(Engine& engine, const WindowOptions& o) {
+int RunWindow(Engine& engine, const SpriteSource& sprites, const WindowOptions& o) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -74,13 +73,13 @@ int RunWindow(Engine& engine, const WindowOptions& o) {
         SDL_QuitSubSystem(kSubsystems);
         return 1;
     }
-    SetIcon(window);
+    SetIcon(window, o.icon);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     Log::Info(std::string("Renderer: ") + (info.name ? info.name : "?"));
     SDL_RenderSetLogicalSize(renderer, static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
 
-    auto draw = std::make_unique<SdlRenderer>(renderer, o.renderer);
+    auto draw = std::make_unique<SdlRenderer>(renderer, sprites, o.renderer);
     draw->SetDetailScale(DetailFor(renderer));
     WindowEventState state;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/render/RgbaImage.h"
+#include "platform/render/SpriteSource.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace pf {
@@ -24,10 +26,11 @@ struct WindowOptions {
     // Called after each presented frame with the frame number (from 1): tools and smoke tests.
     std::function<void(Engine&, int frame)> afterFrame;
     RendererOptions renderer;
+    RgbaImage icon;  // the window's icon (none when empty)
 };
 
-// Runs the loop until quit. Returns 0 after a normal end, 1 when no window or renderer could be made
-// (the reason is logged).
-int RunWindow(Engine& engine, const WindowOptions& options);
+// Runs the loop until quit, drawing sprites from `sprites`. Returns 0 after a normal end, 1 when no window
+// or renderer could be made (the reason is logged).
+int RunWindow(Engine& engine, const SpriteSource& sprites, const WindowOptions& options);
 
 }  // namespace pf

@@ -24,7 +24,8 @@ class UIElement : public Component {
 
 class Image : public Component {
   public:
-    explicit Image(std::string sprite = "panel", Color color = {})
+    // A sprite name of the renderer's sprite source; empty: a plain rectangle in `color`.
+    explicit Image(std::string sprite = "", Color color = {})
         : sprite(std::move(sprite)), color(color) {}
     std::string sprite;
     Color color;

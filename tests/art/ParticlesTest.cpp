@@ -1,8 +1,9 @@
 // Particle kinds drawn from a burst's age: sparks spread and fade, confetti rises and falls, bursts end.
 #include <gtest/gtest.h>
 
-#include "platform/art/Particles.h"
+#include "art/Particles.h"
 
+using namespace pf;
 using namespace pf::art;
 
 namespace {

@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/art/SoundSynth.h"
+#include "art/SoundSynth.h"
 
+using namespace pf;
 using namespace pf::art;
 
 namespace {

@@ -4,12 +4,13 @@
 
 #include <cmath>
 
-#include "platform/art/Canvas.h"
-#include "platform/art/Palette.h"
-#include "platform/art/Sdf.h"
-#include "platform/art/SpriteArt.h"
-#include "platform/art/SpriteNames.h"
+#include "art/Canvas.h"
+#include "art/Palette.h"
+#include "art/Sdf.h"
+#include "art/SpriteArt.h"
+#include "art/SpriteNames.h"
 
+using namespace pf;
 using namespace pf::art;
 
 namespace {
@@ -23,7 +24,7 @@ std::pair<int, int> TestSize(const std::string& name) {
     return {96, 96};
 }
 
-float Coverage(const Image& img) {
+float Coverage(const RgbaImage& img) {
     size_t n = 0;
     for (size_t i = 3; i < img.rgba.size(); i += 4) n += img.rgba[i] > 8;
     return static_cast<float>(n) / (img.width * img.height);
@@ -33,7 +34,7 @@ bool IsMagenta(const uint8_t* p) {
     return p[3] > 200 && p[0] > 240 && p[1] < 30 && p[2] > 240;
 }
 
-float MagentaShare(const Image& img) {
+float MagentaShare(const RgbaImage& img) {
     size_t n = 0;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) n += IsMagenta(img.at(x, y));
@@ -41,7 +42,7 @@ float MagentaShare(const Image& img) {
 }
 
 // Spread of the opaque pixels' brightness: a flat fill has none.
-float LumaSpread(const Image& img) {
+float LumaSpread(const RgbaImage& img) {
     float lo = 1, hi = 0;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
@@ -58,7 +59,7 @@ struct MeanColor {
 };
 
 // Mean colour of the opaque pixels whose distance from the centre lies in [r0, r1) (fractions of size).
-MeanColor RingMean(const Image& img, float r0, float r1) {
+MeanColor RingMean(const RgbaImage& img, float r0, float r1) {
     MeanColor m;
     int n = 0;
     float c = img.width / 2.0f;
@@ -75,7 +76,7 @@ MeanColor RingMean(const Image& img, float r0, float r1) {
 
 // Pixels of the centre disc (radius r, fraction of size) that pass `keep`.
 template <class Keep>
-std::vector<bool> CentreMask(const Image& img, float r, Keep keep) {
+std::vector<bool> CentreMask(const RgbaImage& img, float r, Keep keep) {
     std::vector<bool> mask(static_cast<size_t>(img.width) * img.height, false);
     float c = img.width / 2.0f;
     for (int y = 0; y < img.height; ++y)
@@ -100,7 +101,7 @@ TEST(SpriteArt, EveryNameTheGameUsesPaintsARealPicture) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(IsKnownSprite(name));
         auto [w, h] = TestSize(name);
-        Image img = MakeSprite(name, w, h);
+        RgbaImage img = MakeSprite(name, w, h);
         ASSERT_EQ(img.width, w);
         ASSERT_EQ(img.height, h);
         EXPECT_GT(Coverage(img), 0.04f);
@@ -117,7 +118,7 @@ TEST(SpriteArt, SpritesThatAreNotSquareOrAreFramedKeepTransparentCorners) {
          {"hole", "screw/0", "screw_daily/3", "highlight", "panel", "button", "badge", "bar_fill", "board/0",
           "plank/3.00,0.60/-1.00,0.00;1.00,0.00", "star", "icon_home", "dog", "cage"}) {
         SCOPED_TRACE(name);
-        Image img = MakeSprite(name);
+        RgbaImage img = MakeSprite(name);
         EXPECT_EQ(img.at(0, 0)[3], 0);
         EXPECT_EQ(img.at(img.width - 1, img.height - 1)[3], 0);
     }
@@ -130,7 +131,7 @@ TEST(SpriteArt, UnknownNamesGiveThePlaceholder) {
           "plank/1,1/0,0;;1,1", "plank/30,1/"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(IsKnownSprite(name));
-        Image img = MakeSprite(name, 32, 32);
+        RgbaImage img = MakeSprite(name, 32, 32);
         EXPECT_GT(MagentaShare(img), 0.3f);
     }
 }
@@ -167,7 +168,7 @@ TEST(SpriteArt, PlankNamesParseAndPrintBack) {
 
 TEST(SpriteArt, PlankHolesAreDrilledAtTheirMarkersAndTheWoodIsSolidElsewhere) {
     const std::string name = "plank/4.00,0.80/-1.60,0.00;0.40,0.20";
-    Image img = MakeSprite(name);
+    RgbaImage img = MakeSprite(name);
     auto px = [&](float ux, float uy) {
         return img.at(static_cast<int>(img.width / 2 + ux * kPlankPixelsPerUnit),
                       static_cast<int>(img.height / 2 - uy * kPlankPixelsPerUnit));
@@ -245,7 +246,7 @@ TEST(SpriteArt, NineSliceBordersLeaveAMiddleToStretch) {
         EXPECT_LT(2 * s.border, s.width);
         EXPECT_LT(2 * s.border, s.height);
         // The middle column is the same from top to bottom edge rows of the middle: it stretches cleanly.
-        Image img = MakeSprite(name);
+        RgbaImage img = MakeSprite(name);
         int mid = img.width / 2;
         for (int y = s.border; y < img.height - s.border; ++y) {
             const uint8_t* a = img.at(mid, y);
@@ -256,9 +257,9 @@ TEST(SpriteArt, NineSliceBordersLeaveAMiddleToStretch) {
 }
 
 TEST(SpriteArt, ShadowIsABlurredBlackCopyWithRoomToSpread) {
-    Image square(20, 20);
+    RgbaImage square(20, 20);
     for (size_t i = 0; i < square.rgba.size(); i += 4) square.rgba[i] = 200, square.rgba[i + 3] = 255;
-    Image s = MakeShadowImage(square, 6, 12);
+    RgbaImage s = MakeShadowImage(square, 6, 12);
     ASSERT_EQ(s.width, 44);
     ASSERT_EQ(s.height, 44);
     EXPECT_GT(s.at(22, 22)[3], 240);
@@ -273,7 +274,7 @@ TEST(SpriteArt, ResizingKeepsTheColourOfEdgesInsteadOfDarkeningThem) {
     Canvas c(64, 64);
     c.FillColor(Circle(32, 32, 20), Hex(0xFF2020));
     for (auto [w, h] : {std::pair{160, 160}, std::pair{40, 40}, std::pair{128, 48}}) {
-        Image img = Resize(c.ToImage(), w, h);
+        RgbaImage img = Resize(c.ToImage(), w, h);
         ASSERT_EQ(img.width, w);
         ASSERT_EQ(img.height, h);
         int edge = 0;

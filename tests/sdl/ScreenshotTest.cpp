@@ -78,8 +78,8 @@ TEST_F(ScreenshotScene, SavesAPngWhoseScrewsSitWhereTheCameraPutsThem) {
     DrawList list = BuildDrawList(engine);
     ASSERT_EQ(list.items.size(), 6u);
     std::string path = TempPng("plankfall_scene.png"), error;
-    ASSERT_TRUE(SaveScreenshot(list, path, error)) << error;
-    art::Image img;
+    ASSERT_TRUE(SaveScreenshot(art::Sprites(), list, path, error)) << error;
+    RgbaImage img;
     ASSERT_TRUE(LoadPng(path, img, error)) << error;
     ASSERT_EQ(img.width, 720);
     ASSERT_EQ(img.height, 1280);
@@ -119,8 +119,8 @@ TEST_F(ScreenshotScene, SavesAPngWhoseScrewsSitWhereTheCameraPutsThem) {
 
 TEST_F(ScreenshotScene, ReportsAnUnwritablePath) {
     std::string error;
-    EXPECT_FALSE(SaveScreenshot(BuildDrawList(engine), "/nonexistent-dir/x/shot.png", error));
+    EXPECT_FALSE(SaveScreenshot(art::Sprites(), BuildDrawList(engine), "/nonexistent-dir/x/shot.png", error));
     EXPECT_FALSE(error.empty());
-    art::Image img;
+    RgbaImage img;
     EXPECT_FALSE(LoadPng("/nonexistent-dir/x/shot.png", img, error));
 }

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/art/SoundSynth.h"
+#include "art/SoundSynth.h"
 #include "platform/sdl/SdlAudio.h"
 #include "tests/sdl/SdlTestSupport.h"
 
@@ -52,7 +52,7 @@ TEST(SdlAudio, PlaysAndTracesEveryClipWithADeviceOrWithout) {
             sdltest::LogCapture log;
             Traced t;
             {
-                SdlAudio audio(t.ptr);
+                SdlAudio audio(t.ptr, art::Clips());
                 EXPECT_EQ(audio.deviceOpen(), c.open);
                 EXPECT_EQ(log.Count("silently"), c.open ? 0 : 1);
                 for (const std::string& clip : art::EffectClipNames()) audio.PlayOneShot(clip);
@@ -76,7 +76,7 @@ TEST(SdlAudio, UnknownClipsAreTracedAndLoggedOnce) {
     WithAudioDriver("dummy", [] {
         sdltest::LogCapture log;
         Traced t;
-        SdlAudio audio(t.ptr);
+        SdlAudio audio(t.ptr, art::Clips());
         audio.PlayOneShot("boomClip");
         audio.PlayOneShot("boomClip");
         EXPECT_EQ(audio.played(), 0);

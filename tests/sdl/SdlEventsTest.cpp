@@ -178,7 +178,7 @@ TEST(RunWindow, RunsFramesLetterboxesTapsAndEndsOnQuit) {
             SDL_PushEvent(&quit);
         }
     };
-    EXPECT_EQ(RunWindow(engine, o), 0);
+    EXPECT_EQ(RunWindow(engine, art::Sprites(), o), 0);
     EXPECT_EQ(lastFrame, 4) << "the frame after the quit event is not run";
     ASSERT_TRUE(tap.has_value());
     EXPECT_NEAR(tap->x, 360, 2);
@@ -202,7 +202,7 @@ TEST(RunWindow, EndsWhenTheGameAsksToQuitOrAfterItsFrameBudget) {
             frames = frame;
             if (askToQuit && frame == 2) e.services().device->Quit();
         };
-        EXPECT_EQ(RunWindow(engine, o), 0);
+        EXPECT_EQ(RunWindow(engine, art::Sprites(), o), 0);
         EXPECT_EQ(frames, askToQuit ? 2 : 6);
         EXPECT_EQ(std::count(log.seen.begin(), log.seen.end(), "quitting"), askToQuit ? 1 : 0);
     }

@@ -29,7 +29,7 @@ class Renderer : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         sdltest::UseDummyDrivers();
-        offscreen = new OffscreenRenderer();
+        offscreen = new OffscreenRenderer(art::Sprites());
     }
     static void TearDownTestSuite() {
         delete offscreen;
@@ -37,16 +37,16 @@ class Renderer : public ::testing::Test {
     }
     void SetUp() override { ASSERT_TRUE(offscreen->ok()) << offscreen->error(); }
 
-    art::Image Draw(std::vector<DrawItem> items) {
+    RgbaImage Draw(std::vector<DrawItem> items) {
         DrawList list;
         list.clear = kClear;
         list.items = std::move(items);
         EXPECT_TRUE(offscreen->Draw(list));
-        art::Image img;
+        RgbaImage img;
         EXPECT_TRUE(offscreen->ReadPixels(img));
         return img;
     }
-    Rgb At(const art::Image& img, Vec2 world) {
+    Rgb At(const RgbaImage& img, Vec2 world) {
         Vec2 p = Camera{}.WorldToScreen({world.x, world.y, 0});
         return sdltest::At(img, static_cast<int>(p.x), static_cast<int>(p.y));
     }
@@ -78,7 +78,7 @@ TEST_F(Renderer, TintFillAndRotationShapeAPlainRectangle) {
         DrawItem bar = Sprite("white", {0, 0}, {4, 0.6f}, {0, 0, 1, 1});
         bar.rotation = c.rotation;
         bar.fill = c.fill;
-        art::Image img = Draw({bar});
+        RgbaImage img = Draw({bar});
         Rgb in = At(img, c.inside);
         EXPECT_GT(in.b, 0.9f);
         EXPECT_LT(in.r, 0.1f);
@@ -90,7 +90,7 @@ TEST_F(Renderer, ALeaningSpriteIsForeshortenedAndCastsAShadow) {
     DrawItem upright = Sprite("screw_daily/3", {0, 0}, {2, 2});
     DrawItem leaning = upright;
     leaning.tiltX = 60;
-    art::Image a = Draw({upright}), b = Draw({leaning});
+    RgbaImage a = Draw({upright}), b = Draw({leaning});
     // Half way up its radius the upright head shows its red cap; the leaning one is half as tall and
     // ends below that point.
     Rgb up = At(a, {0, 0.45f}), lean = At(b, {0, 0.45f});
@@ -105,7 +105,7 @@ TEST_F(Renderer, NineSliceBarsKeepTheirEndsAndFillFromTheLeft) {
     DrawItem trough = Sprite("bar_bg", {0, 0}, {4, 0.5f});
     DrawItem fill = Sprite("bar_fill", {0, 0}, {4, 0.5f});
     fill.fill = 0.3f;
-    art::Image img = Draw({trough, fill});
+    RgbaImage img = Draw({trough, fill});
     Rgb filled = At(img, {-1.5f, 0}), empty = At(img, {0.5f, 0});
     EXPECT_GT(filled.g, filled.r + 0.15f) << "green fill in the first third";
     EXPECT_LT(empty.g, empty.r + 0.1f) << "no fill past it";
@@ -122,7 +122,7 @@ TEST_F(Renderer, NineSlicePiecesMeetWithoutASeamAtAnyPosition) {
         SCOPED_TRACE(shift);
         DrawItem trough =
             Sprite("bar_bg", {0.013f + shift, 0.021f - shift}, {3.337f + shift, 0.493f + shift});
-        art::Image img = Draw({trough});
+        RgbaImage img = Draw({trough});
         Vec2 c = Camera{}.WorldToScreen({trough.center.x, trough.center.y, 0});
         float hw = trough.size.x * ppu / 2, hh = trough.size.y * ppu / 2;
         auto spike = [&](int x, int y, int dx, int dy) {
@@ -146,7 +146,7 @@ TEST_F(Renderer, TextIsDrawnInItsColourAndShrunkToFitItsBox) {
     text.center = {0, 0};
     text.size = {2, 1};  // 256 layout pixels wide: far less than the line needs at 60 px
     text.color = {1, 1, 0, 1};
-    art::Image img = Draw({text});
+    RgbaImage img = Draw({text});
     Vec2 c = Camera{}.WorldToScreen({0, 0, 0});
     int yellow = 0, outside = 0;
     for (int y = static_cast<int>(c.y) - 64; y < c.y + 64; ++y)
@@ -168,7 +168,7 @@ TEST_F(Renderer, ParticlesAreDrawnWhileTheirBurstLives) {
     hit.lifetime = 0.6f;
     for (float age : {0.05f, 0.7f}) {
         hit.age = age;
-        art::Image img = Draw({hit});
+        RgbaImage img = Draw({hit});
         int lit = 0;
         for (int y = 540; y < 740; ++y)
             for (int x = 260; x < 460; ++x) lit += sdltest::Luma(sdltest::At(img, x, y)) > 0.5f;
@@ -201,7 +201,7 @@ TEST_F(Renderer, ItemsWithoutASpriteAreRectanglesAndBrokenItemsAreSkipped) {
     burst.age = nan;
     broken.push_back(burst);
     broken.push_back(plain);
-    art::Image img = Draw(broken);
+    RgbaImage img = Draw(broken);
     Rgb c = At(img, {0.5f, 0.5f});
     EXPECT_GT(c.g, 0.9f);
     EXPECT_LT(c.r, 0.1f);
@@ -211,7 +211,7 @@ TEST_F(Renderer, ItemsWithoutASpriteAreRectanglesAndBrokenItemsAreSkipped) {
 TEST_F(Renderer, UnknownSpritesShowThePlaceholderAndAreLoggedOnce) {
     sdltest::LogCapture log;
     DrawItem odd = Sprite("no_such_sprite", {0, 0}, {2, 2});
-    art::Image img = Draw({odd});
+    RgbaImage img = Draw({odd});
     Draw({odd});
     Rgb p = At(img, {0.4f, 0.4f}), q = At(img, {-0.4f, 0.4f});
     EXPECT_TRUE((p.r > 0.9f && p.g < 0.1f && p.b > 0.9f) || (q.r > 0.9f && q.g < 0.1f && q.b > 0.9f));

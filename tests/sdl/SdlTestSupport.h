@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/art/Image.h"
+#include "art/ArtSources.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/RgbaImage.h"
 
 namespace sdltest {
 
@@ -36,7 +37,7 @@ struct Rgb {
     float r = 0, g = 0, b = 0;
 };
 
-inline Rgb At(const pf::art::Image& img, int x, int y) {
+inline Rgb At(const pf::RgbaImage& img, int x, int y) {
     x = std::clamp(x, 0, img.width - 1);
     y = std::clamp(y, 0, img.height - 1);
     const uint8_t* p = img.at(x, y);
@@ -44,7 +45,7 @@ inline Rgb At(const pf::art::Image& img, int x, int y) {
 }
 
 // Mean colour of the pixels whose distance from (cx, cy) lies in [r0, r1).
-inline Rgb RingMean(const pf::art::Image& img, float cx, float cy, float r0, float r1) {
+inline Rgb RingMean(const pf::RgbaImage& img, float cx, float cy, float r0, float r1) {
     Rgb m;
     int n = 0;
     for (int y = static_cast<int>(cy - r1) - 1; y <= cy + r1 + 1; ++y)

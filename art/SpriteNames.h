@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/SpriteSource.h"
 
 namespace pf::art {
 
@@ -69,25 +70,6 @@ struct PlankShape {
 std::optional<PlankShape> ParsePlankName(const std::string& name);
 // The canonical name of a plank: two decimals per number.
 std::string PlankName(const PlankShape& shape);
-
-enum class SpriteFit {
-    Stretch,    // one texture of width x height pixels scaled to the drawn rectangle
-    NineSlice,  // corners of `border` pixels kept at `borderScale` layout pixels per texture pixel
-    Sized,      // generated for the drawn size (boards): the renderer asks for the pixels it draws
-};
-
-struct SpriteInfo {
-    bool known = false;
-    SpriteFit fit = SpriteFit::Stretch;
-    int width = 64, height = 64;  // texture pixels (Stretch, NineSlice)
-    int border = 0;               // NineSlice
-    float borderScale = 0.5f;     // NineSlice
-    bool shadow = false;          // drawn over a soft drop shadow (world pieces)
-    float shadowBlur = 0;         // layout pixels
-    Vec2 shadowOffset{0, 0};      // layout pixels, y down
-    float shadowAlpha = 0.35f;
-    bool additive = false;  // glows: added to what is under them
-};
 
 SpriteInfo GetSpriteInfo(const std::string& name);
 

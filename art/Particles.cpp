@@ -1,9 +1,9 @@
-#include "platform/art/Particles.h"
+#include "art/Particles.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/art/Noise.h"
+#include "art/Noise.h"
 
 namespace pf::art {
 

@@ -1,12 +1,12 @@
 // The painter's surface: a float RGBA buffer (premultiplied) that signed-distance shapes are composited
-// onto with anti-aliased edges, soft shadows and gradients; ToImage() converts it to an 8-bit Image.
+// onto with anti-aliased edges, soft shadows and gradients; ToImage() converts it to an 8-bit RgbaImage.
 #pragma once
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "platform/art/Image.h"
-#include "platform/art/Paint.h"
+#include "art/Paint.h"
+#include "platform/render/RgbaImage.h"
 
 namespace pf::art {
 
@@ -106,7 +106,7 @@ class Canvas {
 
     // 8-bit straight alpha. Fully transparent pixels take the colour of their painted neighbours, so a
     // texture filtered bilinearly shows no dark fringe at its edges.
-    Image ToImage() const;
+    RgbaImage ToImage() const;
 
   private:
     size_t Index(int x, int y) const { return static_cast<size_t>(y) * w_ + x; }
@@ -122,6 +122,6 @@ class Canvas {
 
 // Blurs the alpha of `src` (three box passes, close to a Gaussian of the given radius) into a black
 // shadow image `pad` pixels larger on every side.
-Image MakeShadowImage(const Image& src, int radius, int pad);
+RgbaImage MakeShadowImage(const RgbaImage& src, int radius, int pad);
 
 }  // namespace pf::art

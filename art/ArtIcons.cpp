@@ -2,7 +2,7 @@
 // currencies, the skin store and the calendar.
 #include <cmath>
 
-#include "platform/art/ArtCommon.h"
+#include "art/ArtCommon.h"
 
 namespace pf::art {
 

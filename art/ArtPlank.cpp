@@ -1,8 +1,8 @@
 // Wooden planks: rounded ends, grain along the length, a bevelled edge and a drilled hole at each marker.
 #include <cmath>
 
-#include "platform/art/ArtCommon.h"
-#include "platform/art/Noise.h"
+#include "art/ArtCommon.h"
+#include "art/Noise.h"
 
 namespace pf::art {
 

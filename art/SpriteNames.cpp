@@ -1,4 +1,4 @@
-#include "platform/art/SpriteNames.h"
+#include "art/SpriteNames.h"
 
 #include <algorithm>
 #include <cmath>

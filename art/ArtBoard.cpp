@@ -1,8 +1,8 @@
 // Board skins (drawn for the size they are shown at) and the full-screen backgrounds.
 #include <cmath>
 
-#include "platform/art/ArtCommon.h"
-#include "platform/art/Noise.h"
+#include "art/ArtCommon.h"
+#include "art/Noise.h"
 
 namespace pf::art {
 

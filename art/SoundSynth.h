@@ -5,15 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace pf::art {
+#include "platform/audio/Pcm.h"
 
-struct Pcm {
-    int sampleRate = 44100;
-    int channels = 2;
-    std::vector<int16_t> samples;  // interleaved
-    size_t frames() const { return channels ? samples.size() / channels : 0; }
-    double seconds() const { return sampleRate ? static_cast<double>(frames()) / sampleRate : 0; }
-};
+namespace pf::art {
 
 // winClip, partWinClip, failClip, screwClip, unScrewClip, undoClip, clickClip, rewardCollect,
 // rewardExchange.
@@ -25,8 +19,5 @@ bool IsKnownClip(const std::string& name);
 // One of the effect clips or the music loop (which loops seamlessly: its end runs into its start).
 // Unknown names give an empty clip.
 Pcm MakeClip(const std::string& name);
-
-// A RIFF/WAVE file image of the clip (16-bit PCM), for loaders that read files.
-std::vector<uint8_t> ToWav(const Pcm& pcm);
 
 }  // namespace pf::art

@@ -4,21 +4,18 @@
 #pragma once
 #include <string>
 
-#include "platform/art/Image.h"
+#include "platform/render/RgbaImage.h"
 
 namespace pf::art {
 
 // Paints `name` into a pixelsW x pixelsH image. Unknown names give the magenta placeholder.
-Image MakeSprite(const std::string& name, int pixelsW, int pixelsH);
+RgbaImage MakeSprite(const std::string& name, int pixelsW, int pixelsH);
 // Paints `name` at the texture size its SpriteInfo gives (boards: 512 x 704).
-Image MakeSprite(const std::string& name);
+RgbaImage MakeSprite(const std::string& name);
 
 bool IsKnownSprite(const std::string& name);
 
-// Magenta and black checks with a white border: what an unknown name looks like.
-Image MakePlaceholder(int w, int h);
-
 // Bilinear resampling (used to fit nine-slice art painted at its design size).
-Image Resize(const Image& src, int w, int h);
+RgbaImage Resize(const RgbaImage& src, int w, int h);
 
 }  // namespace pf::art

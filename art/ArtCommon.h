@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/art/Canvas.h"
-#include "platform/art/Palette.h"
-#include "platform/art/Sdf.h"
-#include "platform/art/SpriteNames.h"
+#include "art/Canvas.h"
+#include "art/Palette.h"
+#include "art/Sdf.h"
+#include "art/SpriteNames.h"
 
 namespace pf::art {
 

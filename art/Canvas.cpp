@@ -1,4 +1,4 @@
-#include "platform/art/Canvas.h"
+#include "art/Canvas.h"
 
 #include <cstdint>
 
@@ -32,8 +32,8 @@ void Transpose(const std::vector<float>& a, std::vector<float>& out, int w, int 
 }
 }  // namespace
 
-Image Canvas::ToImage() const {
-    Image img(w_, h_);
+RgbaImage Canvas::ToImage() const {
+    RgbaImage img(w_, h_);
     std::vector<Rgba> straight(px_.size());
     std::vector<uint8_t> known(px_.size());
     for (size_t i = 0; i < px_.size(); ++i) {
@@ -79,7 +79,7 @@ Image Canvas::ToImage() const {
     return img;
 }
 
-Image MakeShadowImage(const Image& src, int radius, int pad) {
+RgbaImage MakeShadowImage(const RgbaImage& src, int radius, int pad) {
     int w = src.width + 2 * pad, h = src.height + 2 * pad;
     std::vector<float> a(static_cast<size_t>(w) * h, 0.0f), tmp(a.size());
     for (int y = 0; y < src.height; ++y)
@@ -97,7 +97,7 @@ Image MakeShadowImage(const Image& src, int radius, int pad) {
         a.swap(tmp);
     }
     Transpose(a, tmp, h, w);
-    Image out(w, h);
+    RgbaImage out(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) out.at(x, y)[3] = ToByte(tmp[static_cast<size_t>(y) * w + x]);
     return out;

@@ -6,16 +6,9 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/SpriteSource.h"
 
 namespace pf::art {
-
-struct ParticleQuad {
-    std::string sprite;  // one of the fx/ sprites
-    Vec2 center;         // world units
-    Vec2 size;           // world units
-    float rotation = 0;  // degrees, counter-clockwise
-    Color color;
-};
 
 // Lifetime defaults used when a burst has none: 0.6 s for hits, 2.5 s for confetti.
 float DefaultParticleLifetime(const std::string& kind);

@@ -1,7 +1,7 @@
 // Board pieces: holes, the lock, the highlight ring and the screw heads (skins and daily colours).
 #include <cmath>
 
-#include "platform/art/ArtCommon.h"
+#include "art/ArtCommon.h"
 
 namespace pf::art {
 

@@ -1,7 +1,7 @@
 // The daily colours and the symbol each one carries, so that the colour rule never depends on telling
 // colours apart: element -> (colour, symbol). Element 0 is unused by the rule and drawn grey.
 #pragma once
-#include "platform/art/Paint.h"
+#include "art/Paint.h"
 
 namespace pf::art {
 

@@ -1,10 +1,10 @@
-#include "platform/art/SpriteArt.h"
+#include "art/SpriteArt.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/art/ArtCommon.h"
-#include "platform/art/Noise.h"
+#include "art/ArtCommon.h"
+#include "art/Noise.h"
 
 namespace pf::art {
 
@@ -12,24 +12,8 @@ bool IsKnownSprite(const std::string& name) {
     return GetSpriteInfo(name).known;
 }
 
-Image MakePlaceholder(int w, int h) {
-    Image img(std::max(w, 1), std::max(h, 1));
-    int cell = std::max(2, std::min(img.width, img.height) / 4);
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            uint8_t* p = img.at(x, y);
-            bool edge = x < 2 || y < 2 || x >= img.width - 2 || y >= img.height - 2;
-            bool magenta = ((x / cell) + (y / cell)) % 2 == 0;
-            p[0] = edge ? 255 : magenta ? 255 : 20;
-            p[1] = edge ? 255 : 0;
-            p[2] = edge ? 255 : magenta ? 255 : 20;
-            p[3] = 255;
-        }
-    return img;
-}
-
-Image Resize(const Image& src, int w, int h) {
-    Image out(std::max(w, 1), std::max(h, 1));
+RgbaImage Resize(const RgbaImage& src, int w, int h) {
+    RgbaImage out(std::max(w, 1), std::max(h, 1));
     if (src.empty()) return out;
     for (int y = 0; y < out.height; ++y) {
         float sy = std::clamp((y + 0.5f) * src.height / out.height - 0.5f, 0.0f, src.height - 1.0f);
@@ -56,7 +40,7 @@ Image Resize(const Image& src, int w, int h) {
     return out;
 }
 
-Image MakeSprite(const std::string& name, int w, int h) {
+RgbaImage MakeSprite(const std::string& name, int w, int h) {
     w = std::clamp(w, 1, 4096);
     h = std::clamp(h, 1, 4096);
     SpriteInfo info = GetSpriteInfo(name);
@@ -65,7 +49,7 @@ Image MakeSprite(const std::string& name, int w, int h) {
         // Painted at its design size; resampled when another size is asked for.
         Canvas c(info.width, info.height);
         PaintUi(c, name);
-        Image img = c.ToImage();
+        RgbaImage img = c.ToImage();
         return (w == info.width && h == info.height) ? img : Resize(img, w, h);
     }
     Canvas c(w, h);
@@ -103,7 +87,7 @@ Image MakeSprite(const std::string& name, int w, int h) {
     return c.ToImage();
 }
 
-Image MakeSprite(const std::string& name) {
+RgbaImage MakeSprite(const std::string& name) {
     SpriteInfo info = GetSpriteInfo(name);
     if (info.fit == SpriteFit::Sized) return MakeSprite(name, 512, 704);
     return MakeSprite(name, info.width, info.height);

@@ -1,7 +1,7 @@
 // The puppy of cage levels (sad and freed) and its cage (locked and open), on a 256 grid.
 #include <cmath>
 
-#include "platform/art/ArtCommon.h"
+#include "art/ArtCommon.h"
 
 namespace pf::art {
 

@@ -2,7 +2,7 @@
 // tick, the plain white rectangle and the particle pieces.
 #include <cmath>
 
-#include "platform/art/ArtCommon.h"
+#include "art/ArtCommon.h"
 
 namespace pf::art {
 
