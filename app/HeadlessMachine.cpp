@@ -7,18 +7,34 @@
 #include "platform/device/StandInDevice.h"
 #include "platform/headless/ScriptDriver.h"
 #include "platform/scene/Engine.h"
+#include "platform/time/StandInCalendarClock.h"
 
 namespace {
 pf::StandInDevice* Device(pf::Engine& engine) {
     return dynamic_cast<pf::StandInDevice*>(engine.services().device);
 }
+pf::StandInCalendarClock* Calendar(pf::Engine& engine) {
+    return dynamic_cast<pf::StandInCalendarClock*>(engine.services().calendar);
+}
+void EmitClock(pf::Engine& engine) {
+    pf::ICalendarClock& c = *engine.services().calendar;
+    engine.services().trace->Emit(
+        "clock", {{"now", pf::FormatLocalTime(c.Now())},
+                  {"utcOffsetMinutes",
+                   std::chrono::duration_cast<std::chrono::minutes>(c.UtcOffset(c.UtcNow())).count()}});
+}
 }  // namespace
 
 void HeadlessMachine::ApplyTo(pf::Engine& engine) const {
     pf::StandInDevice* d = Device(engine);
-    if (!d) return;
-    if (memoryMB) d->memoryMB = *memoryMB;
-    if (network) d->networkOverride = *network ? 1 : 0;
+    if (d) {
+        if (memoryMB) d->memoryMB = *memoryMB;
+        if (network) d->networkOverride = *network ? 1 : 0;
+    }
+    if (pf::StandInCalendarClock* c = Calendar(engine)) {
+        if (utcOffset) c->SetUtcOffset(*utcOffset);
+        if (calendarNow) c->Set(*calendarNow);
+    }
 }
 
 void HeadlessMachine::RegisterCommands(pf::ScriptDriver& driver, pf::Engine& engine) {
@@ -36,8 +52,30 @@ void HeadlessMachine::RegisterCommands(pf::ScriptDriver& driver, pf::Engine& eng
         ApplyTo(engine);
         engine.services().trace->Emit("memory", {{"megabytes", mb}});
     });
+    const std::string clockUsage = "clock YYYY-MM-DDTHH:MM:SS|+SECONDS";
+    driver.Register("clock", clockUsage, [&engine, clockUsage](const pf::ScriptDriver::Args& a) {
+        pf::ScriptDriver::Count(a, 1, clockUsage);
+        pf::StandInCalendarClock* c = Calendar(engine);
+        if (!c) throw pf::ScriptError("clock: this run reads the system's clock");
+        if (!a[0].empty() && a[0][0] == '+') {
+            double seconds = pf::ScriptDriver::Number({a[0].substr(1)}, 0, clockUsage);
+            if (!(seconds >= 0 && seconds <= 1e9))
+                throw pf::ScriptError(clockUsage + ": up to 1e9 seconds ahead");
+            c->Advance(std::chrono::milliseconds{static_cast<long long>(seconds * 1000 + 0.5)});
+        } else {
+            std::optional<pf::LocalTime> now = pf::ParseLocalTime(a[0]);
+            if (!now) throw pf::ScriptError(clockUsage + ": not a date and time of day");
+            c->Set(*now);
+        }
+        EmitClock(engine);
+    });
     driver.Register("restart", "restart", [this, &engine](const pf::ScriptDriver::Args& a) {
         pf::ScriptDriver::Count(a, 0, "restart");
+        // The calendar runs on while the program is made again.
+        if (pf::StandInCalendarClock* c = Calendar(engine)) {
+            calendarNow = c->Now();
+            utcOffset = c->utcOffset();
+        }
         engine.services().trace->Emit("restart");
         restartRequested = true;
     });

@@ -9,6 +9,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/services/StandInAdNetworkSdk.h"
 #include "platform/services/StandInAnalytics.h"
+#include "platform/time/StandInCalendarClock.h"
 
 namespace {
 
@@ -34,6 +35,11 @@ bool ApplyFile(pf::Services& services, const std::string& path) {
         } else if (key == "designAnalytics") {
             if (auto* a = dynamic_cast<pf::StandInDesignAnalytics*>(services.designAnalytics))
                 a->Configure(value);
+        } else if (key == "clock") {
+            if (auto* c = dynamic_cast<pf::StandInCalendarClock*>(services.calendar))
+                c->Configure(value);
+            else
+                pf::Log::Warning("Stand-in settings: this build reads the system's clock; \"clock\" ignored");
         } else if (key == "adNetwork") {
             if (auto* n = dynamic_cast<pf::StandInAdNetworkSdk*>(services.adNetwork)) n->Configure(value);
         } else {

@@ -1,7 +1,8 @@
 // Settings of the service stand-ins for a run: the JSON file of --stand-ins, then --memory and --network.
 //   {"device": {"memoryMB": 3072, "network": false, "version": "1.2.0"},
 //    "designAnalytics": {"remoteReady": true, "remote": {"InternetCheck": "1"}},
-//    "adNetwork": {"initCompletes": false}}
+//    "adNetwork": {"initCompletes": false},
+//    "clock": {"now": "2024-02-29T09:30:00", "utcOffsetMinutes": 60}}
 #pragma once
 #include "app/Options.h"
 

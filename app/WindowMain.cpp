@@ -17,6 +17,9 @@ int RunWindowed(const Options& options) {
     // Sound through the mixer; it stays silent (and says so) on a machine without an audio device.
     auto audio = std::make_unique<pf::SdlAudio>(services.trace, pf::art::Clips());
     services.audio = audio.get();
+    // Dates come from the machine's own clock and time zone.
+    services.ownCalendar = std::make_unique<pf::SystemCalendarClock>();
+    services.calendar = services.ownCalendar.get();
     InstallPreferences(engine, options.dataDir ? *options.dataDir : pf::SdlPrefPath());
     if (!ApplyStandIns(engine, options)) return 2;
     if (!SetUpGame(engine, options)) return 1;

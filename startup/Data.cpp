@@ -12,6 +12,8 @@ void Data::Step(const char* name) const {
 }
 
 void Data::AwakeSingleton() {
+    // Before any SDK starts: their answers come back through it.
+    pf::ThreadDispatcher::Initialize();
     pauseSubscription_ =
         engine().services().lifecycle.pause.Subscribe([this](bool paused) { OnApplicationPause(paused); });
 }
@@ -38,10 +40,6 @@ void Data::Start() {
     CheckAndLoadConsent();
     Step("LoadData");
     SaveDataProgress::LoadData();
-}
-
-void Data::LateUpdate() {
-    mainThread_->Drain();
 }
 
 pf::Routine Data::AnalyticsRoutine() {
@@ -81,7 +79,7 @@ void Data::InitializeAdmob() {
     }
     admobStarting_ = true;
     // The completion may arrive on any thread: hand it to the main thread before touching anything.
-    sdk->Initialize([queue = mainThread_, this] { queue->Post([this] { OnAdmobInitialized(); }); });
+    sdk->Initialize([this] { pf::ThreadDispatcher::Enqueue([this] { OnAdmobInitialized(); }); });
 }
 
 void Data::OnAdmobInitialized() {

@@ -5,13 +5,12 @@
 // is active it frees unused resources on a low-memory warning.
 // Single instance that survives screen loads (GenericSingletonClass). Main thread only, except
 // firebaseLoaded, which the remote configuration check sets from its worker thread; SDK completions are
-// handed to the main thread through a queue that the instance drains late in every frame.
+// handed to the main thread through the engine's ThreadDispatcher, which Data binds when it is created.
 #pragma once
 #include <array>
 #include <atomic>
 #include <memory>
 
-#include "platform/core/MainThreadQueue.h"
 #include "platform/time/Routine.h"
 #include "startup/GenericSingletonClass.h"
 
@@ -51,7 +50,6 @@ class Data : public GenericSingletonClass<Data> {
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    void LateUpdate() override;
 
     // [SECTION] Boot sequence
     // Starts the ad SDK sequence (again): each SDK that is allowed and not yet initialised is started.
@@ -92,6 +90,4 @@ class Data : public GenericSingletonClass<Data> {
     int pauseSubscription_ = 0;
     int lowMemorySubscription_ = 0;
     bool admobStarting_ = false;
-    // Shared with SDK callbacks that may outlive this component; only this component drains it.
-    std::shared_ptr<pf::MainThreadQueue> mainThread_ = std::make_shared<pf::MainThreadQueue>();
 };

@@ -4,6 +4,7 @@
 #include "ads/MaxAdsManager.h"
 #include "board/Controller.h"
 #include "levels/GameManager.h"
+#include "platform/scene/ThreadDispatcher.h"
 #include "screens/SoundsManager.h"
 #include "screens/UIManager.h"
 #include "startup/Data.h"
@@ -11,6 +12,7 @@
 #include "state/SaveDataProgress.h"
 
 void ResetRunStatics() {
+    pf::ThreadDispatcher::ResetStatics();
     GameConstants::ResetRunFlags();
     GameConstants::ResetInstance();
     SaveDataProgress::ResetRun();

@@ -16,7 +16,7 @@ Engine*& CurrentEngine() {
 
 Engine::Engine(EngineConfig config) : random_(config.seed) {
     physics_ = std::make_unique<PhysicsWorld>(*this, config.gravity);
-    services_.trace->SetClock(&clock_);
+    services_.AttachClock(&clock_);
     CurrentEngine() = this;
 }
 
@@ -25,7 +25,10 @@ Engine::~Engine() {
     for (auto& r : roots_) DestroyRecursive(*r);
     roots_.clear();
     components_.clear();
-    if (services_.ownTrace) services_.ownTrace->SetClock(nullptr);
+    // Work handed over for this engine's objects must never run: they are gone.
+    ThreadDispatcher::Unbind(dispatcher_.get());
+    dispatcher_->Clear();
+    services_.AttachClock(nullptr);
     if (CurrentEngine() == this) CurrentEngine() = nullptr;
 }
 
@@ -206,8 +209,10 @@ void Engine::Frame(double realSeconds) {
         Component* c = components_[i];
         if (c && !c->skip_.late && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
+    // 7. What other threads handed to the main thread.
+    dispatcher_->RunPending();
     CollectGarbage();
-    // 7. A requested screen load happens between frames.
+    // 8. A requested screen load happens between frames.
     PerformPendingLoad();
 }
 

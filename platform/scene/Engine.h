@@ -1,8 +1,9 @@
 // One running game: the objects of the current screen and the survivors, the game clock, the scheduler
 // of routines and delayed calls, tweens, physics, input and the services. Runs the frame loop:
 //   starts -> physics fixed steps (+ trigger delivery) -> Update -> routines and delayed calls ->
-//   tweens -> LateUpdate -> deferred destruction -> requested screen load.
-// Single-threaded: everything here is touched only from the main thread.
+//   tweens -> LateUpdate -> main-thread dispatcher -> deferred destruction -> requested screen load.
+// Single-threaded: everything here is touched only from the main thread, except the dispatcher, which
+// other threads feed.
 #pragma once
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ThreadDispatcher.h"
 #include "platform/services/Services.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
@@ -45,6 +47,9 @@ class Engine {
     Input& input() { return input_; }
     Random& random() { return random_; }
     Services& services() { return services_; }
+    ThreadDispatcher& dispatcher() { return *dispatcher_; }
+    // Kept by callbacks that may outlive a frame of this engine.
+    std::shared_ptr<ThreadDispatcher> dispatcherPtr() { return dispatcher_; }
 
     // Objects. New roots belong to the current screen unless marked to survive loads.
     GameObject& CreateObject(const std::string& name);
@@ -96,6 +101,7 @@ class Engine {
     std::unique_ptr<PhysicsWorld> physics_;
     Input input_;
     Random random_;
+    std::shared_ptr<ThreadDispatcher> dispatcher_ = std::make_shared<ThreadDispatcher>();
     Services services_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;

@@ -9,6 +9,7 @@
 #include "platform/services/StandInAnalytics.h"
 #include "platform/services/StandInResourceCache.h"
 #include "platform/storage/MemoryPreferences.h"
+#include "platform/time/StandInCalendarClock.h"
 
 namespace pf {
 
@@ -21,7 +22,8 @@ Services::Services()
       ownEventAnalytics(std::make_unique<StandInEventAnalytics>(trace, eventLog)),
       ownDesignAnalytics(std::make_unique<StandInDesignAnalytics>(trace, eventLog)),
       ownAdNetwork(std::make_unique<StandInAdNetworkSdk>(trace)),
-      ownResources(std::make_unique<StandInResourceCache>(trace)) {
+      ownResources(std::make_unique<StandInResourceCache>(trace)),
+      ownCalendar(std::make_unique<StandInCalendarClock>()) {
     trace = ownTrace.get();
     audio = ownAudio.get();
     haptics = ownHaptics.get();
@@ -31,9 +33,15 @@ Services::Services()
     designAnalytics = ownDesignAnalytics.get();
     adNetwork = ownAdNetwork.get();
     resources = ownResources.get();
+    calendar = ownCalendar.get();
 }
 
 Services::~Services() = default;
+
+void Services::AttachClock(const Clock* clock) {
+    if (ownTrace) ownTrace->SetClock(clock);
+    if (auto* c = dynamic_cast<StandInCalendarClock*>(ownCalendar.get())) c->Follow(clock);
+}
 
 void Services::SetDataDir(const std::string& dir) {
     dataDir_ = dir;

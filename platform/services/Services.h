@@ -14,8 +14,11 @@
 #include "platform/services/EventLog.h"
 #include "platform/services/ResourceCache.h"
 #include "platform/storage/Preferences.h"
+#include "platform/time/CalendarClock.h"
 
 namespace pf {
+
+class Clock;
 
 struct Services {
     Services();
@@ -29,6 +32,7 @@ struct Services {
     IDesignAnalytics* designAnalytics = nullptr;
     IAdNetworkSdk* adNetwork = nullptr;
     IResourceCache* resources = nullptr;  // loaded textures and sounds
+    ICalendarClock* calendar = nullptr;   // local date and time
     Lifecycle lifecycle;
     // What the stand-ins were asked to do (analytics reports...), one JSON line each.
     EventLog eventLog;
@@ -36,6 +40,8 @@ struct Services {
     // The per-user data folder ("" when none is configured); the event log is written there.
     void SetDataDir(const std::string& dir);
     const std::string& dataDir() const { return dataDir_; }
+    // The engine's game clock: it stamps the trace and moves the stand-in calendar clock on.
+    void AttachClock(const Clock* clock);
 
     // Defaults owned here; replaced pointers are owned by whoever set them.
     std::unique_ptr<Trace> ownTrace;
@@ -47,6 +53,7 @@ struct Services {
     std::unique_ptr<IDesignAnalytics> ownDesignAnalytics;
     std::unique_ptr<IAdNetworkSdk> ownAdNetwork;
     std::unique_ptr<IResourceCache> ownResources;
+    std::unique_ptr<ICalendarClock> ownCalendar;
 
   private:
     std::string dataDir_;

@@ -76,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeadlessDriverRefuses,
                                            BadLine{"frames -4", "N must be from 0"},
                                            BadLine{"focus maybe", "expected on or off"},
                                            BadLine{"click NoSuchButton", "no control named"},
-                                           BadLine{"load /nonexistent.json", "cannot read"}));
+                                           BadLine{"load /nonexistent.json", "cannot read"},
+                                           BadLine{"clock 2023-02-29T09:30:00", "not a date and time"},
+                                           BadLine{"clock tomorrow", "not a date and time"},
+                                           BadLine{"clock +-5", "up to 1e9 seconds ahead"}));
 
 }  // namespace
 

@@ -1,0 +1,43 @@
+// The calendar clock: the local date and time now, the local offset from UTC at an instant and the month
+// names of the device's language. Distinct from the game clock (Clock), which only counts frames. The
+// window build reads the system's clock; headless runs and tests use StandInCalendarClock, which they
+// set and which runs on with the frames. Date arithmetic is done on std::chrono's calendar types.
+// Main thread only.
+#pragma once
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pf {
+
+using LocalTime = std::chrono::local_time<std::chrono::milliseconds>;
+using UtcTime = std::chrono::sys_time<std::chrono::milliseconds>;
+
+class ICalendarClock {
+  public:
+    virtual ~ICalendarClock() = default;
+    virtual UtcTime UtcNow() const = 0;
+    // Local time minus UTC at that instant (daylight saving included).
+    virtual std::chrono::seconds UtcOffset(UtcTime at) const = 0;
+    // The full name of a month as the date pattern "MMMM" writes it ("February").
+    virtual std::string MonthName(std::chrono::month m) const;
+
+    LocalTime Now() const;
+    LocalTime ToLocal(UtcTime at) const { return LocalTime{(at + UtcOffset(at)).time_since_epoch()}; }
+};
+
+// "2024-02-29T09:30:00" (seconds optional, ".250" milliseconds allowed); nothing when it is not a real
+// date and time of day.
+std::optional<LocalTime> ParseLocalTime(std::string_view text);
+// "2024-02-29T09:30:00" (whole seconds; ".250" added when there are milliseconds).
+std::string FormatLocalTime(LocalTime time);
+
+// The operating system's clock and time zone.
+class SystemCalendarClock : public ICalendarClock {
+  public:
+    UtcTime UtcNow() const override;
+    std::chrono::seconds UtcOffset(UtcTime at) const override;
+};
+
+}  // namespace pf
