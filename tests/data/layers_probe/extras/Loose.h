@@ -1,0 +1,3 @@
+// Probe for the layer check: a folder the table has no row for.
+#pragma once
+#include "platform/core/Log.h"
