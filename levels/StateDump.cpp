@@ -20,30 +20,8 @@ double R(double v) {
 nlohmann::ordered_json DumpUi(const UIManager& ui) {
     using J = nlohmann::ordered_json;
     J panels = J::array();
-    for (pf::GameObject* p : {ui.mainPanel,
-                              ui.mainBar,
-                              ui.gamePanel,
-                              ui.levelPart,
-                              ui.tutorialHand,
-                              ui.hardLevelPanel,
-                              ui.settingPanel,
-                              ui.partCompletePanel,
-                              ui.completePanel,
-                              ui.failPanel,
-                              ui.pausePanel,
-                              ui.rewardPanel,
-                              ui.unlockItemPanel,
-                              ui.waitAdPanel,
-                              ui.exitPanel,
-                              ui.specialPanel,
-                              ui.calendarPanel,
-                              ui.internetPanel,
-                              ui.challengeTutorialPanel,
-                              ui.rateUsPanel,
-                              ui.shopPanel,
-                              ui.skinPanel,
-                              ui.cashObj})
-        if (p && p->activeInHierarchy()) panels.push_back(p->name());
+    for (Panel* p : ui.Panels())
+        if (p && p->shown()) panels.push_back(p->gameObject().name());
     auto text = [](const pf::Text* t) { return t ? t->text : std::string(); };
     return {{"panels", panels},
             {"texts",

@@ -19,6 +19,12 @@ constexpr pf::Color kInk{0.2f, 0.13f, 0.07f, 1};
 constexpr pf::Color kDim{0, 0, 0, 0.55f};
 constexpr pf::Color kOff{0.35f, 0.35f, 0.38f, 1};
 
+// The panel kinds beyond the usual ones (Panel): what each stops while it is open.
+constexpr Panel::Kind kCoversBoard{.coversBoard = true};
+constexpr Panel::Kind kStopsClock{.stopsClock = true};
+constexpr Panel::Kind kStopsClockKept{.stopsClock = true, .keptByHideAll = true};
+constexpr Panel::Kind kModalKept{.stopsClock = true, .coversBoard = true, .keptByHideAll = true};
+
 // Shows only the picture of the offered reward item whenever the reward item panel opens.
 class ItemPicture : public pf::Component {
   public:
@@ -82,7 +88,7 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     pf::GameObject& hud = L.Node(&canvas, "GamePanel", 360, 640, 720, 1280);
     ui.gamePlayAnimator = &hud.AddComponent<pf::Animator>();
     hud.SetActive(false);
-    ui.gamePanel = &hud;
+    ui.gamePanel = &hud.AddComponent<Panel>();
     pf::GameObject& badge = L.Picture(&hud, "LevelBadge", 170, 110, 230, 64, "button_blue");
     ui.levelText = &L.Label(&badge, "LevelText", "Level 1", 170, 110, 210, 54, 36, kWhite);
     L.Picture(&hud, "TimeBadge", 450, 110, 170, 64, "panel");
@@ -118,7 +124,7 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     pf::GameObject& marker = L.Picture(&canvas, "PartTwoMarker", 360, 170, 200, 44, "badge");
     L.Label(&marker, "PartTwoText", "Part 2", 360, 170, 180, 40, 28, kWhite);
     marker.SetActive(false);
-    ui.levelPart = &marker;
+    ui.levelPart = &marker.AddComponent<Panel>(Panel::kKept);
 
     pf::GameObject& hand = L.Node(&canvas, "TutorialHand", 360, 640, 10, 10);
     // The fingertip lies at (0.36, 0.06) of the sprite from its top-left corner.
@@ -126,21 +132,21 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     pf::GameObject& handImage = L.Picture(&hand, "HandImage", 360, 640, 150, 150, "hand");
     handImage.SetLocalPosition({0.14f * size.x, -0.44f * size.y, 0});
     hand.SetActive(false);
-    ui.tutorialHand = &hand;
+    ui.tutorialHand = &hand.AddComponent<Panel>(Panel::kKept);
     ui.tutorialScrewPos = &L.Node(&canvas, "TutorialScrewPos", 206, 512, 10, 10);
     ui.tutorialHolePos = &L.Node(&canvas, "TutorialHolePos", 552, 1024, 10, 10);
 
     pf::GameObject& hard = L.Picture(&canvas, "HardLevelPanel", 360, 420, 560, 150, "button_red");
     L.Label(&hard, "HardLevelText", "Hard Level!", 360, 420, 520, 110, 60, kWhite);
     hard.SetActive(false);
-    ui.hardLevelPanel = &hard;
+    ui.hardLevelPanel = &hard.AddComponent<Panel>(kCoversBoard);
 }
 
 void BuildMenu(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     pf::GameObject& menu =
         L.Picture(&canvas, "MainPanel", 360, 640, 720, 1280, "white", {0.93f, 0.86f, 0.72f, 1}, true);
     menu.SetActive(false);
-    ui.mainPanel = &menu;
+    ui.mainPanel = &menu.AddComponent<Panel>();
     L.Label(&menu, "GameTitle", "Plankfall", 360, 300, 600, 120, 96);
     L.Control(&menu, "PlayButton", "Play", 360, 620, 360, 120, "button_green",
               Call(ui, &UIManager::StartLevel));
@@ -154,15 +160,15 @@ void BuildMenu(Layout& L, pf::GameObject& canvas, UIManager& ui) {
               Call(ui, &UIManager::StartSpecificLevel));
 
     pf::GameObject& shop = L.Modal(&canvas, "ShopPanel", "Shop", 900);
-    ui.shopPanel = &shop;
+    ui.shopPanel = &shop.AddComponent<Panel>();
     ui.shopCloaseBtn = &L.Control(&shop, "ShopCloseButton", "Close", 360, 1010, 260, 90, "button_red",
                                   Call(ui, &UIManager::HideInGameShop));
     pf::GameObject& skins = L.Modal(&canvas, "SkinPanel", "Skins", 900);
-    ui.skinPanel = &skins;
+    ui.skinPanel = &skins.AddComponent<Panel>();
 
     pf::GameObject& bar = L.Picture(&canvas, "MainBar", 360, 1210, 720, 140, "panel", kWhite, true);
     bar.SetActive(false);
-    ui.mainBar = &bar;
+    ui.mainBar = &bar.AddComponent<Panel>();
     struct Tab {
         const char* name;
         const char* marker;
@@ -181,14 +187,14 @@ void BuildMenu(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     }
 
     pf::GameObject& calendar = L.Modal(&canvas, "CalendarPanel", "Daily Challenge");
-    ui.calendarPanel = &calendar;
+    ui.calendarPanel = &calendar.AddComponent<Panel>();
     L.Control(&calendar, "DailyPlayButton", "Play", 360, 640, 300, 100, "button_green",
               Call(ui, &UIManager::StartDailyLevel));
     L.Control(&calendar, "CalendarCloseButton", "Close", 360, 800, 260, 90, "button_red",
               Call(ui, &UIManager::HideCalender));
 
     pf::GameObject& tutorial = L.Modal(&canvas, "ChallengeTutorialPanel", "Daily Challenge");
-    ui.challengeTutorialPanel = &tutorial;
+    ui.challengeTutorialPanel = &tutorial.AddComponent<Panel>();
     L.Label(&tutorial, "ChallengeTutorialText", "Put every screw in a hole of its own colour.", 360, 620, 520,
             140, 34);
     L.Control(&tutorial, "ContinueTutorialButton", "Continue", 360, 800, 300, 100, "button_green",
@@ -210,11 +216,11 @@ void BuildCounters(Layout& L, pf::GameObject& canvas, UIManager& ui) {
 
 void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     pf::GameObject& part = L.Modal(&canvas, "PartCompletePanel", "Well Done!", 420);
-    ui.partCompletePanel = &part;
+    ui.partCompletePanel = &part.AddComponent<Panel>();
     ui.playTime = &L.Label(&part, "PlayTime", "", 360, 680, 540, 80, 34);
 
     pf::GameObject& done = L.Modal(&canvas, "CompletePanel", "Level Complete!");
-    ui.completePanel = &done;
+    ui.completePanel = &done.AddComponent<Panel>();
     L.Picture(&done, "CompleteStar", 360, 560, 140, 140, "star");
     L.Control(&done, "NextButton", "Next", 360, 720, 300, 100, "button_green",
               Call(ui, &UIManager::NextLevel));
@@ -222,7 +228,7 @@ void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {
               Call(ui, &UIManager::RestartLevel));
 
     pf::GameObject& fail = L.Modal(&canvas, "FailPanel", "Time's Up!", 700);
-    ui.failPanel = &fail;
+    ui.failPanel = &fail.AddComponent<Panel>();
     L.Control(&fail, "ExtraTimeButton", "+60 s", 360, 520, 340, 100, "button_green",
               Call(ui, &UIManager::AddExtraTime));
     ui.retryPartBtn = &L.Control(&fail, "RetryPartButton", "Retry Part", 360, 640, 340, 100, "button",
@@ -233,7 +239,7 @@ void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {
               Call(ui, &UIManager::RestartLevel));
 
     pf::GameObject& reward = L.Modal(&canvas, "RewardPanel", "Level Reward");
-    ui.rewardPanel = &reward;
+    ui.rewardPanel = &reward.AddComponent<Panel>(Panel::kModal);
     L.Picture(&reward, "RewardIcon", 360, 560, 120, 120, "icon_ticket");
     L.Control(&reward, "CollectButton", "Collect", 360, 720, 300, 100, "button_green",
               Call(ui, &UIManager::CollectReward));
@@ -241,7 +247,7 @@ void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {
               Call(ui, &UIManager::HideRewardPanel));
 
     pf::GameObject& item = L.Modal(&canvas, "UnlockItemPanel", "Booster");
-    ui.unlockItemPanel = &item;
+    ui.unlockItemPanel = &item.AddComponent<Panel>(Panel::kModal);
     pf::GameObject& pictures = L.Node(&item, "RewardItems", 360, 560, 140, 140);
     for (const char* icon : {"icon_unlock", "icon_unscrew", "icon_undo", "icon_retry"})
         L.Picture(&pictures, std::string("Item_") + icon, 360, 560, 130, 130, icon);
@@ -253,12 +259,12 @@ void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {
               Call(ui, &UIManager::HideunlockItemPanel));
 
     pf::GameObject& wait = L.Modal(&canvas, "WaitAdPanel", "Take a Break", 420);
-    ui.waitAdPanel = &wait;
+    ui.waitAdPanel = &wait.AddComponent<Panel>(Panel::kModal);
     L.Control(&wait, "ContinueButton", "Continue", 360, 700, 300, 100, "button_green",
               Call(ui, &UIManager::HideWaitPanel));
 
     pf::GameObject& special = L.Modal(&canvas, "SpecialPanel", "Free the Puppy!");
-    ui.specialPanel = &special;
+    ui.specialPanel = &special.AddComponent<Panel>(kStopsClock);
     L.Picture(&special, "SpecialDog", 360, 560, 160, 160, "cage");
     L.Control(&special, "WatchAdButton", "Watch Ad", 360, 720, 300, 100, "button_green",
               Call(ui, &UIManager::StartSpecial));
@@ -266,7 +272,7 @@ void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {
               Call(ui, &UIManager::HideSpecialPanel));
 
     pf::GameObject& rate = L.Modal(&canvas, "RateUsPanel", "Enjoying Plankfall?");
-    ui.rateUsPanel = &rate;
+    ui.rateUsPanel = &rate.AddComponent<Panel>(kStopsClockKept);
     for (int i = 1; i <= 5; ++i) {
         std::string n = std::to_string(i);
         pf::Button& b = L.Control(&rate, "Rate" + n + "Button", "", 150 + 105.0f * (i - 1), 620, 90, 90,
@@ -279,31 +285,31 @@ void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {
 
 void BuildOverlays(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     pf::GameObject& pause = L.Modal(&canvas, "PausePanel", "Paused", 420);
-    ui.pausePanel = &pause;
+    ui.pausePanel = &pause.AddComponent<Panel>(Panel::kModal);
     L.Control(&pause, "ResumeButton", "Resume", 360, 700, 300, 100, "button_green",
               Call(ui, &UIManager::UnpauseGame));
 
     pf::GameObject& settings = L.Modal(&canvas, "SettingPanel", "Settings");
-    ui.settingPanel = &settings;
+    ui.settingPanel = &settings.AddComponent<Panel>();
     L.Control(&settings, "PolicyButton", "Privacy Policy", 360, 640, 340, 90, "button_blue",
               Call(ui, &UIManager::OpenPolicy));
     L.Control(&settings, "SettingsCloseButton", "Close", 360, 800, 260, 90, "button_red",
               Call(ui, &UIManager::HideSettingPanel));
 
     pf::GameObject& exit = L.Modal(&canvas, "ExitPanel", "Leave the Game?", 420);
-    ui.exitPanel = &exit;
+    ui.exitPanel = &exit.AddComponent<Panel>(Panel::kModal);
     L.Control(&exit, "StayButton", "Stay", 250, 700, 200, 100, "button_green",
               Call(ui, &UIManager::HideExitPanel));
     L.Control(&exit, "QuitButton", "Quit", 470, 700, 200, 100, "button_red", Call(ui, &UIManager::QuitApp));
 
     pf::GameObject& net = L.Modal(&canvas, "InternetPanel", "No Internet", 420);
-    ui.internetPanel = &net;
+    ui.internetPanel = &net.AddComponent<Panel>(kModalKept);
     L.Control(&net, "RetryInternetButton", "Try Again", 360, 700, 300, 100, "button_green",
               Call(ui, &UIManager::CheckInternet));
 
     pf::GameObject& cash = L.Picture(&canvas, "CashFly", 360, 640, 70, 70, "icon_ticket");
     cash.SetActive(false);
-    ui.cashObj = &cash;
+    ui.cashObj = &cash.AddComponent<Panel>(Panel::kKept);
 }
 
 }  // namespace

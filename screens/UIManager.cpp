@@ -34,10 +34,7 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::ShowElement(pf::GameObject* e, bool on) {
-    if (!e) return;
-    if (e->activeSelf() != on)
-        engine().services().trace->Emit(on ? "panel_shown" : "panel_hidden", {{"panel", e->name()}});
-    e->SetActive(on);
+    ShowTraced(e, on);
 }
 
 void UIManager::SetText(pf::Text* t, const std::string& value) {
@@ -48,8 +45,14 @@ void UIManager::SetText(pf::Text* t, const std::string& value) {
 }
 
 void UIManager::SetClockRate(float rate) {
-    if (engine().clock().rate() != rate) engine().services().trace->Emit("clock_rate", {{"rate", rate}});
-    engine().clock().SetRate(rate);
+    SetClockRateTraced(engine(), rate);
+}
+
+std::vector<Panel*> UIManager::Panels() const {
+    return {mainPanel,   mainBar,    gamePanel,     levelPart,        tutorialHand,      hardLevelPanel,
+            settingPanel, partCompletePanel, completePanel, failPanel, pausePanel,        rewardPanel,
+            unlockItemPanel, waitAdPanel, exitPanel,  specialPanel,     calendarPanel,     internetPanel,
+            challengeTutorialPanel, rateUsPanel, shopPanel, skinPanel, cashObj};
 }
 
 void UIManager::Update() {
@@ -80,47 +83,39 @@ void UIManager::ShowMainPanel() {
     SetClockRate(1);
     HideAll();
     CheckInternet();
-    ShowElement(mainPanel, true);
-    ShowElement(mainBar, true);
+    SetShown(mainPanel, true);
+    SetShown(mainBar, true);
     ShowHome();
 }
 
 void UIManager::HideAll() {
-    for (pf::GameObject* p : {mainPanel, gamePanel, settingPanel, completePanel, failPanel, partCompletePanel,
-                              hardLevelPanel, pausePanel, rewardPanel, unlockItemPanel, waitAdPanel,
-                              exitPanel, specialPanel, shopPanel, skinPanel, mainBar, challengeTutorialPanel})
-        ShowElement(p, false);
-    HideCalender();
+    for (Panel* p : Panels())
+        if (p && !p->kind.keptByHideAll) p->SetShown(false);
     if (gamePlayAnimator) gamePlayAnimator->SetEnabled(false);
 }
 
 void UIManager::CheckInternet() {
     if (!GameConstants::Instance().checkInternetConnection) return;
-    if (engine().services().device->networkReachable()) {
-        ShowElement(internetPanel, false);
-        GameConstants::UiOpen = false;
-        SetClockRate(1);
-    } else {
-        ShowElement(internetPanel, true);
-        GameConstants::UiOpen = true;
-        SetClockRate(0);
-    }
+    if (engine().services().device->networkReachable())
+        Close(internetPanel);
+    else
+        Open(internetPanel);
 }
 
 void UIManager::ShowHome() {
     ShowElement(homeBtn, true);
     ShowElement(shopBtn, false);
     ShowElement(skinBtn, false);
-    ShowElement(skinPanel, false);
-    ShowElement(shopPanel, false);
+    SetShown(skinPanel, false);
+    SetShown(shopPanel, false);
 }
 
 void UIManager::ShowShop() {
     ShowElement(homeBtn, false);
     ShowElement(shopBtn, true);
     ShowElement(skinBtn, false);
-    ShowElement(skinPanel, false);
-    ShowElement(shopPanel, true);
+    SetShown(skinPanel, false);
+    SetShown(shopPanel, true);
     if (shopCloaseBtn) ShowElement(&shopCloaseBtn->gameObject(), false);
 }
 
@@ -128,52 +123,44 @@ void UIManager::ShowSkin() {
     ShowElement(homeBtn, false);
     ShowElement(shopBtn, false);
     ShowElement(skinBtn, true);
-    ShowElement(skinPanel, true);
-    ShowElement(shopPanel, false);
+    SetShown(skinPanel, true);
+    SetShown(shopPanel, false);
 }
 
 void UIManager::ShowInGameShop() {
     MaxAdsManager::Instance().HideMrec();
     if (shopCloaseBtn) ShowElement(&shopCloaseBtn->gameObject(), true);
-    ShowElement(shopPanel, true);
+    SetShown(shopPanel, true);
 }
 
 void UIManager::HideInGameShop() {
     // The reward-item panel refreshes its own ticket text once its store component exists.
-    ShowElement(shopPanel, false);
+    Close(shopPanel);
 }
 
 void UIManager::ShowSettingPanel() {
     Rigid();
-    ShowElement(settingPanel, true);
+    Open(settingPanel);
 }
 
 void UIManager::HideSettingPanel() {
-    ShowElement(settingPanel, false);
+    Close(settingPanel);
 }
 
 void UIManager::PauseGame() {
-    ShowElement(pausePanel, true);
-    GameConstants::UiOpen = true;
-    SetClockRate(0);
+    Open(pausePanel);
 }
 
 void UIManager::UnpauseGame() {
-    ShowElement(pausePanel, false);
-    GameConstants::UiOpen = false;
-    SetClockRate(1);
+    Close(pausePanel);
 }
 
 void UIManager::ShowExitPanel() {
-    ShowElement(exitPanel, true);
-    SetClockRate(0);
-    GameConstants::UiOpen = true;
+    Open(exitPanel);
 }
 
 void UIManager::HideExitPanel() {
-    ShowElement(exitPanel, false);
-    SetClockRate(1);
-    GameConstants::UiOpen = false;
+    Close(exitPanel);
 }
 
 void UIManager::QuitApp() {
@@ -184,11 +171,11 @@ void UIManager::QuitApp() {
 }
 
 void UIManager::ShowCalender() {
-    if (calendarPanel) ShowElement(calendarPanel, true);
+    Open(calendarPanel);
 }
 
 void UIManager::HideCalender() {
-    if (calendarPanel) ShowElement(calendarPanel, false);
+    Close(calendarPanel);
 }
 
 void UIManager::StartLevel() {
@@ -225,11 +212,11 @@ void UIManager::StartDailyLevel() {
 }
 
 void UIManager::ShowDailyTutorial() {
-    ShowElement(challengeTutorialPanel, true);
+    Open(challengeTutorialPanel);
 }
 
 void UIManager::CloseChallenegTutorial() {
-    ShowElement(challengeTutorialPanel, false);
+    Close(challengeTutorialPanel);
     if (GameManager::Instance)
         GameManager::Instance->StartDailyChallenge(currentChallenge ? currentChallenge->challengeDay : 0);
 }

@@ -1,6 +1,6 @@
-// The screen controller of the gameplay screen: owns its panels, decides which are visible, stops and
-// restarts the game clock for modal panels and keeps GameConstants::UiOpen. Element fields are wired by
-// the screen layout (GamePlayScreen) and never created here. Single instance per screen load
+// The screen controller of the gameplay screen: owns its panels and decides which are visible; each
+// panel (Panel) stops and restarts the game clock and keeps GameConstants::UiOpen as its kind says.
+// Element fields are wired by the screen layout (GamePlayScreen) and never created here. Single instance per screen load
 // (Instance, set when created); what must outlive a reload lives in GameConstants.
 //
 // Split by concern: UIManager.cpp navigation, UIManagerHud.cpp the level HUD, UIManagerResults.cpp the
@@ -8,10 +8,12 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiElements.h"
+#include "screens/Panel.h"
 
 struct Challenge;
 
@@ -19,27 +21,27 @@ class UIManager : public pf::Component {
   public:
     static inline UIManager* Instance = nullptr;
 
-    pf::GameObject* mainPanel = nullptr;
-    pf::GameObject* gamePanel = nullptr;
-    pf::GameObject* settingPanel = nullptr;
-    pf::GameObject* completePanel = nullptr;
-    pf::GameObject* partCompletePanel = nullptr;
-    pf::GameObject* failPanel = nullptr;
-    pf::GameObject* hardLevelPanel = nullptr;
-    pf::GameObject* pausePanel = nullptr;
-    pf::GameObject* rewardPanel = nullptr;
-    pf::GameObject* unlockItemPanel = nullptr;
-    pf::GameObject* waitAdPanel = nullptr;
-    pf::GameObject* exitPanel = nullptr;
-    pf::GameObject* specialPanel = nullptr;
-    pf::GameObject* calendarPanel = nullptr;  // optional
-    pf::GameObject* internetPanel = nullptr;
-    pf::GameObject* challengeTutorialPanel = nullptr;
-    pf::GameObject* rateUsPanel = nullptr;
-    pf::GameObject* shopPanel = nullptr;
-    pf::GameObject* skinPanel = nullptr;
-    pf::GameObject* levelPart = nullptr;
-    pf::GameObject* cashObj = nullptr;
+    Panel* mainPanel = nullptr;
+    Panel* gamePanel = nullptr;
+    Panel* settingPanel = nullptr;
+    Panel* completePanel = nullptr;
+    Panel* partCompletePanel = nullptr;
+    Panel* failPanel = nullptr;
+    Panel* hardLevelPanel = nullptr;
+    Panel* pausePanel = nullptr;
+    Panel* rewardPanel = nullptr;
+    Panel* unlockItemPanel = nullptr;
+    Panel* waitAdPanel = nullptr;
+    Panel* exitPanel = nullptr;
+    Panel* specialPanel = nullptr;
+    Panel* calendarPanel = nullptr;  // optional
+    Panel* internetPanel = nullptr;
+    Panel* challengeTutorialPanel = nullptr;
+    Panel* rateUsPanel = nullptr;
+    Panel* shopPanel = nullptr;
+    Panel* skinPanel = nullptr;
+    Panel* levelPart = nullptr;
+    Panel* cashObj = nullptr;
     pf::GameObject* endCashPoint = nullptr;
     pf::Text* timeText = nullptr;
     pf::Text* levelText = nullptr;
@@ -53,7 +55,7 @@ class UIManager : public pf::Component {
     pf::Button* retryPartBtn = nullptr;
     std::string undoNormal = "button_green", undoBlack = "button_blue";
     std::string unscrewNormal = "button_green", unscrewBlack = "button_blue";
-    pf::GameObject* tutorialHand = nullptr;
+    Panel* tutorialHand = nullptr;
     pf::GameObject* tutorialScrewPos = nullptr;
     pf::GameObject* tutorialHolePos = nullptr;
     pf::Animator* gamePlayAnimator = nullptr;  // optional
@@ -64,7 +66,7 @@ class UIManager : public pf::Component {
     pf::GameObject* homeBtn = nullptr;
     pf::GameObject* shopBtn = nullptr;
     pf::GameObject* skinBtn = nullptr;
-    pf::GameObject* mainBar = nullptr;
+    Panel* mainBar = nullptr;
     pf::Button* shopCloaseBtn = nullptr;
     // The privacy-policy page, opened in the device browser.
     std::string policyUrl = "https://plankfall.example/privacy";
@@ -151,6 +153,9 @@ class UIManager : public pf::Component {
     // of rewardItemIndex, then closes the panel. Nothing is charged.
     void UseRewardItem();
 
+    // Every panel of the screen, once, in the order of the state dump; HideAll walks the same list.
+    std::vector<Panel*> Panels() const;
+
     // Shows or hides an element, reporting a change to the trace (panel_shown / panel_hidden).
     void ShowElement(pf::GameObject* e, bool on);
     // Sets a text, reporting a change to the trace.
@@ -159,6 +164,19 @@ class UIManager : public pf::Component {
     void SetClockRate(float rate);
 
   private:
+    // A panel that the layout may leave out (tests build the manager bare): opened, closed, or just shown
+    // or hidden (Panel).
+    static void Open(Panel* p) {
+        if (p) p->Show();
+    }
+    static void Close(Panel* p) {
+        if (p) p->Hide();
+    }
+    static void SetShown(Panel* p, bool on) {
+        if (p) p->SetShown(on);
+    }
+    static pf::GameObject* ObjectOf(Panel* p) { return p ? &p->gameObject() : nullptr; }
+
     void ShowDailyTutorial();
     void StartAnim();
     void RequestAppReview();

@@ -48,14 +48,14 @@ void UIManager::ShowGamePanel() {
     }
 
     if (GameConstants::currentLevelPart != 0) {
-        ShowElement(levelPart, true);
+        Open(levelPart);
         Invoke("StartAnim", 2, [this] { StartAnim(); });
     } else {
-        ShowElement(levelPart, false);
+        Close(levelPart);
         StartAnim();
     }
 
-    ShowElement(gamePanel, true);
+    Open(gamePanel);
 
     if (gc.currentLevelNo == 1 && GameConstants::currentLevelPart == 0) {
         showTutorial = true;
@@ -150,9 +150,9 @@ void UIManager::ShowTutorial(bool onScrew) {
         !GameConstants::isDailyLevel && !GameConstants::isCageLevel) {
         if (tutorialScrewPos) screwPos = tutorialScrewPos->position();
         if (tutorialHolePos) holePos = tutorialHolePos->position();
-        if (tutorialHand) tutorialHand->SetPosition(onScrew ? screwPos : holePos);
+        if (tutorialHand) tutorialHand->gameObject().SetPosition(onScrew ? screwPos : holePos);
         if (gc.currentLevelNo == 1) {
-            ShowElement(tutorialHand, true);
+            Open(tutorialHand);
             return;
         }
     }
@@ -160,36 +160,30 @@ void UIManager::ShowTutorial(bool onScrew) {
 }
 
 void UIManager::HideTutorial() {
-    ShowElement(tutorialHand, false);
+    Close(tutorialHand);
     showTutorial = false;
 }
 
 void UIManager::ShowHardPanel() {
     Medium();
-    ShowElement(hardLevelPanel, true);
-    GameConstants::UiOpen = true;
+    Open(hardLevelPanel);
     Invoke("HideHardPanel", 2, [this] { HideHardPanel(); });
 }
 
 void UIManager::HideHardPanel() {
-    ShowElement(hardLevelPanel, false);
-    GameConstants::UiOpen = false;
+    Close(hardLevelPanel);
 }
 
 void UIManager::ShowWaitPanel() {
-    ShowElement(waitAdPanel, true);
+    Open(waitAdPanel);
     MaxAdsManager::Instance().ShowMrec();
     std::string level = "Level_" + std::to_string(GameConstants::Instance().currentLevelNo);
     GameEvents::Event("Wait_Panel", "Shown", level);
     GameEvents::Design("Wait_Panel: Shown: " + level);
-    SetClockRate(0);
-    GameConstants::UiOpen = true;
 }
 
 void UIManager::HideWaitPanel() {
     MaxAdsManager::Instance().HideMrec();
-    ShowElement(waitAdPanel, false);
-    SetClockRate(1);
-    GameConstants::UiOpen = false;
+    Close(waitAdPanel);
     GameConstants::LastMoveTime = 0;
 }

@@ -41,17 +41,17 @@ void UIManager::ShowPartCompletePanel() {
     GameEvents::Event("Level_Complete", LevelNo(), PartNo());
     GameEvents::Progression(pf::ProgressionStatus::Complete, LevelNo() + "_" + PartNo());
     HideTutorial();
-    ShowElement(partCompletePanel, true);
+    Open(partCompletePanel);
     GameConstants::currentLevelPart += 1;
     Invoke("StartLevel", 3, [this] { StartLevel(); });
 }
 
 void UIManager::HidePartCompletePanel() {
-    ShowElement(partCompletePanel, false);
+    Close(partCompletePanel);
 }
 
 void UIManager::ShowCompletePanel() {
-    ShowElement(partCompletePanel, true);
+    Open(partCompletePanel);
     if (GameManager::Instance) SetText(playTime, GameManager::Instance->GetCompletionTime());
     Invoke("ShowWinPanel", 1, [this] { ShowWinPanel(); });
     GameConstants::Instance().showCashReward = true;
@@ -73,17 +73,17 @@ void UIManager::ShowWinPanel() {
         GameEvents::Event("Level_Complete", LevelNo(), PartNo());
         GameEvents::Progression(pf::ProgressionStatus::Complete, LevelNo() + "_" + PartNo());
     }
-    ShowElement(completePanel, true);
+    Open(completePanel);
 }
 
 void UIManager::ShowFailPanel() {
     GameEvents::Event("Level_Fail", LevelNo(), PartNo());
     GameEvents::Progression(pf::ProgressionStatus::Fail, LevelNo() + "_" + PartNo());
-    ShowElement(failPanel, true);
+    Open(failPanel);
 }
 
 void UIManager::HideFailPanel() {
-    ShowElement(failPanel, false);
+    Close(failPanel);
 }
 
 void UIManager::NextLevel() {
@@ -113,23 +113,19 @@ void UIManager::ReTryLevelPart() {
 
 void UIManager::ShowRewardPanel() {
     SoundsManager::Instance().PlayOneShot(SoundsManager::Instance().clickClip);
-    ShowElement(rewardPanel, true);
+    Open(rewardPanel);
     GameConstants::Instance().showCashReward = false;
-    GameConstants::UiOpen = true;
-    SetClockRate(0);
 }
 
 void UIManager::HideRewardPanel() {
-    ShowElement(rewardPanel, false);
-    GameConstants::UiOpen = false;
-    SetClockRate(1);
+    Close(rewardPanel);
 }
 
 void UIManager::CollectReward() {
-    ShowElement(rewardPanel, false);
-    ShowElement(cashObj, true);
-    FlyTo(cashObj, endCashPoint, [this] {
-        ShowElement(cashObj, false);
+    SetShown(rewardPanel, false);
+    Open(cashObj);
+    FlyTo(ObjectOf(cashObj), endCashPoint, [this] {
+        Close(cashObj);
         HideRewardPanel();
     });
     UpdateCoins(1);
@@ -139,8 +135,8 @@ void UIManager::CollectReward() {
 }
 
 void UIManager::ChallengeReward(int val) {
-    ShowElement(cashObj, true);
-    FlyTo(cashObj, endCashPoint, [this] { ShowElement(cashObj, false); });
+    Open(cashObj);
+    FlyTo(ObjectOf(cashObj), endCashPoint, [this] { Close(cashObj); });
     UpdateCoins(val);
     const auto& claimed = GameConstants::Instance().rewardsClaimed;
     if (claimed.empty()) return;  // no tier recorded: nothing to report
@@ -150,8 +146,7 @@ void UIManager::ChallengeReward(int val) {
 }
 
 void UIManager::ShowSpecialPanel() {
-    ShowElement(specialPanel, true);
-    SetClockRate(0);
+    Open(specialPanel);
 }
 
 void UIManager::StartSpecial() {
@@ -167,8 +162,7 @@ void UIManager::StartSpecial() {
 }
 
 void UIManager::HideSpecialPanel() {
-    ShowElement(specialPanel, false);
-    SetClockRate(1);
+    Close(specialPanel);
     GameConstants::isCageLevel = false;
     GameConstants::next = true;
     if (GameManager::Instance) GameManager::Instance->RefreshScene();
@@ -176,20 +170,16 @@ void UIManager::HideSpecialPanel() {
 
 void UIManager::ShowUnlockItemPanel(int _index) {
     if (!GameConstants::LevelStarted) return;
-    SetClockRate(0);
-    GameConstants::UiOpen = true;
     GameConstants::rewardItemIndex = _index;
     Rigid();
     SetText(itemPriceText, "x" + std::to_string(GameConstants::rewardPrice));
-    ShowElement(unlockItemPanel, true);
+    Open(unlockItemPanel);
     MaxAdsManager::Instance().ShowMrec();
 }
 
 void UIManager::HideunlockItemPanel() {
-    SetClockRate(1);
-    GameConstants::UiOpen = false;
     MaxAdsManager::Instance().HideMrec();
-    ShowElement(unlockItemPanel, false);
+    Close(unlockItemPanel);
 }
 
 void UIManager::UseRewardItem() {
@@ -213,14 +203,12 @@ void UIManager::UseRewardItem() {
 }
 
 void UIManager::ShowRateUsPanel() {
-    ShowElement(rateUsPanel, true);
-    SetClockRate(0);
+    Open(rateUsPanel);
 }
 
 void UIManager::HideRateUspanel() {
-    ShowElement(rateUsPanel, false);
+    Close(rateUsPanel);
     GameConstants::Instance().showRateUs = false;
-    SetClockRate(1);
 }
 
 void UIManager::RateNow(int rateVal) {

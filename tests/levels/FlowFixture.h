@@ -105,6 +105,7 @@ class FlowFixture : public ::testing::Test {
     GameManager& gm() { return *GameManager::Instance; }
     GameConstants& record() { return GameConstants::Instance(); }
     bool Shown(pf::GameObject* panel) { return panel && panel->activeInHierarchy(); }
+    bool Shown(Panel* panel) { return panel && panel->shown(); }
     pf::StandInDevice& device() { return dynamic_cast<pf::StandInDevice&>(*engine->services().device); }
     pf::StandInDesignAnalytics& design() {
         return dynamic_cast<pf::StandInDesignAnalytics&>(*engine->services().designAnalytics);

@@ -17,7 +17,7 @@ std::string WithLockedHole() {
 }
 
 bool PictureShown(UIManager& ui, int item) {
-    return ui.unlockItemPanel->FindDeep("RewardItems")->GetChild(item)->activeSelf();
+    return ui.unlockItemPanel->gameObject().FindDeep("RewardItems")->GetChild(item)->activeSelf();
 }
 
 TEST_F(Screens, BoosterButtonsOfferTheirItemAndUseGivesIt) {
@@ -109,7 +109,7 @@ TEST_F(Screens, HideAllLeavesTheRatingPromptAndTheInternetBlocker) {
     Levels(1);
     Start();
     ui().ShowRateUsPanel();
-    ui().ShowElement(ui().internetPanel, true);
+    ui().internetPanel->SetShown(true);
     ui().ShowSettingPanel();
     ui().HideAll();
     EXPECT_TRUE(Shown(ui().rateUsPanel));
@@ -123,7 +123,7 @@ TEST_F(Screens, TutorialHandTeachesTheFirstMoveOfLevelOneOnly) {
     NoOffers();
     Start();
     Click("PlayButton");
-    pf::GameObject& hand = *ui().tutorialHand;
+    pf::GameObject& hand = ui().tutorialHand->gameObject();
     ASSERT_TRUE(Shown(&hand));
     EXPECT_EQ(hand.position(), ui().tutorialScrewPos->position());
     TapWorld(0, 1);
@@ -163,7 +163,7 @@ TEST_F(Screens, LevelRewardPaysOneTicketAtOnceAndClosesWhenTheFlightLands) {
     EXPECT_TRUE(Shown(ui().cashObj));
     Seconds(0.6);  // real time: the clock is stopped
     EXPECT_FALSE(Shown(ui().cashObj));
-    EXPECT_EQ(ui().cashObj->position(), ui().endCashPoint->position());
+    EXPECT_EQ(ui().cashObj->gameObject().position(), ui().endCashPoint->position());
     EXPECT_EQ(engine->clock().rate(), 1);
     EXPECT_FALSE(GameConstants::UiOpen);
     EXPECT_EQ(DesignTexts().back(), "Cash: Claimed: Level_2");
