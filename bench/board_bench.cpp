@@ -32,6 +32,7 @@ struct BoardScene {
         auto& ctl = engine.CreateObject("Controller").AddComponent<Controller>();
         ctl.SetTriggerArea(Layout().triggerCenter, Layout().triggerSize);
         auto& gm = engine.CreateObject("GameManager").AddComponent<GameManager>();
+        ctl.game = &gm;
         gm.PlayLayout(Layout());
         engine.Frame(0);  // starts run before the first timed frame
     }

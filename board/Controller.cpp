@@ -7,11 +7,9 @@
 #include "board/InnerScrew.h"
 #include "board/LevelData.h"
 #include "board/Screw.h"
-#include "levels/GameManager.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/scene/Engine.h"
 #include "screens/SoundsManager.h"
-#include "screens/UIManager.h"
 #include "state/GameConstants.h"
 
 namespace {
@@ -28,7 +26,7 @@ void Controller::OnDestroy() {
 }
 
 LevelData* Controller::Level() const {
-    return GameManager::Instance ? GameManager::Instance->currentLevelData : nullptr;
+    return game ? game->CurrentLevelData() : nullptr;
 }
 
 void Controller::PlayClip(const char* clip) {
@@ -51,7 +49,7 @@ void Controller::Init() {
 }
 
 void Controller::Update() {
-    if (!GameManager::IsGameStarted() || !engine().input().GetMouseButtonDown()) return;
+    if (!game || !game->IsGameStarted() || !engine().input().GetMouseButtonDown()) return;
     pf::Vec3 world = engine().input().ScreenToWorld(engine().input().mousePosition());
     pf::PointHit hit = engine().physics().QueryPoint(world.xy());
     if (!hit.collider) return;
@@ -70,11 +68,11 @@ void Controller::OnTriggerEnter2D(pf::Collider2D&) {
 }
 
 void Controller::OtherInputs() {
-    if (!GameManager::IsGameStarted()) return;
+    if (!game || !game->IsGameStarted()) return;
     if (selectedScrew) selectedScrew->Disselect();
     PlayClip("screwClip");
     ShowHitParticle();
-    if (GameManager::Instance) GameManager::Instance->MediumHaptic();
+    game->MediumHaptic();
 }
 
 void Controller::ShowHitParticle() {
@@ -127,7 +125,7 @@ void Controller::CheckGameCompletion() {
         if (auto* hole = h->GetComponent<Hole>(); hole && hole->HasAnyJoint()) return;
     for (pf::GameObject* p : level->allPlanks)
         if (p->position().y > kFallenY) return;
-    if (GameManager::Instance) GameManager::Instance->FinishGame();
+    game->FinishGame();
     EmptyMoveStack();
 }
 
@@ -223,11 +221,11 @@ void Controller::EmptyMoveStack() {
 }
 
 void Controller::UpdateUndoBtn() {
-    if (!UIManager::Instance) return;
+    if (!screen) return;
     if (m_moveBuffer.empty())
-        UIManager::Instance->DeActiveUndoBtn();
+        screen->DeActiveUndoBtn();
     else
-        UIManager::Instance->ActiveUndoBtn();
+        screen->ActiveUndoBtn();
 }
 
 // [SECTION] Boosters and colours
@@ -290,7 +288,7 @@ void Controller::CheckScrewColor(Screw* _screw, Hole* _hole) {
             wrongScrews.push_back(obj);
     }
     if (wrongScrews.empty()) {
-        if (GameManager::Instance) GameManager::Instance->FinishGame();
+        if (game) game->FinishGame();
         EmptyMoveStack();
     }
 }

@@ -2,10 +2,12 @@
 // target, keeps the one lifted screw, moves screws between holes, pins the planks under the new hole,
 // keeps the undo history, runs the two board boosters and the colour rule, and detects a solved part.
 // Single instance on the gameplay screen (Instance, set when created). Its object carries the trigger
-// area through which falling planks pass.
+// area through which falling planks pass. The level flow and the screen above the board are reached
+// through `game` and `screen` (BoardHost.h), wired by the screen that builds the board.
 #pragma once
 #include <vector>
 
+#include "board/BoardHost.h"
 #include "board/MoveData.h"
 #include "board/NutColor.h"
 #include "platform/render/ParticleSystem.h"
@@ -18,6 +20,12 @@ class LevelData;
 class Controller : public pf::Component {
   public:
     static inline Controller* Instance = nullptr;
+    // The hosts of the running controller, or nullptr when there is none.
+    static BoardGame* Game() { return Instance ? Instance->game : nullptr; }
+    static BoardScreen* Screen() { return Instance ? Instance->screen : nullptr; }
+
+    BoardGame* game = nullptr;
+    BoardScreen* screen = nullptr;
 
     pf::ParticleSystem* hitParticle = nullptr;
     Screw* selectedScrew = nullptr;

@@ -3,10 +3,8 @@
 #include "board/Controller.h"
 #include "board/Hole.h"
 #include "board/Screw.h"
-#include "levels/GameManager.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/scene/GameObject.h"
-#include "screens/UIManager.h"
 #include "state/GameConstants.h"
 
 void InnerHole::Start() {
@@ -16,7 +14,9 @@ void InnerHole::Start() {
 void InnerHole::HoleClick() {
     if (!_hole) _hole = gameObject().GetComponentInParent<Hole>();
     Controller* ctl = Controller::Instance;
-    if (!_hole || !ctl || !GameManager::IsGameStarted() || GameConstants::UiOpen) return;
+    if (!_hole || !ctl || !ctl->game || !ctl->game->IsGameStarted() || GameConstants::UiOpen) return;
+    BoardGame& game = *ctl->game;
+    BoardScreen* screen = ctl->screen;
     Hole& hole = *_hole;
     GameConstants::LastMoveTime = 0;
     hole.joinBars = false;
@@ -27,14 +27,14 @@ void InnerHole::HoleClick() {
             return;
         }
         ctl->ShowHitParticle();
-        if (GameManager::Instance) GameManager::Instance->MediumHaptic();
+        game.MediumHaptic();
         // Solid from now on: its trigger events stop, so barToAttach keeps the planks over it now.
         if (auto* c = hole.collider()) c->SetTrigger(false);
         if (&hole != lifted->screwHole) {
             hole.joinBars = true;
-            if (UIManager::Instance) UIManager::Instance->HideTutorial();
-        } else if (UIManager::Instance) {
-            UIManager::Instance->ShowTutorial(true);
+            if (screen) screen->HideTutorial();
+        } else if (screen) {
+            screen->ShowTutorial(true);
         }
         ctl->PutScrewInHole(&hole);
         if (hole.joinBars) {
@@ -45,5 +45,5 @@ void InnerHole::HoleClick() {
             }
         }
     }
-    if (hole.locked && UIManager::Instance) UIManager::Instance->ShowUnlockItemPanel(0);
+    if (hole.locked && screen) screen->ShowUnlockItemPanel(0);
 }

@@ -3,11 +3,9 @@
 #include "board/Controller.h"
 #include "board/Hole.h"
 #include "board/Screw.h"
-#include "levels/GameManager.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/scene/Engine.h"
 #include "screens/SoundsManager.h"
-#include "screens/UIManager.h"
 #include "state/GameConstants.h"
 
 void InnerScrew::Start() {
@@ -17,7 +15,7 @@ void InnerScrew::Start() {
 void InnerScrew::ScrewClick() {
     if (!_screw) _screw = gameObject().GetComponentInParent<Screw>();
     Controller* ctl = Controller::Instance;
-    if (!_screw || !ctl || !GameManager::IsGameStarted() || GameConstants::UiOpen) return;
+    if (!_screw || !ctl || !ctl->game || !ctl->game->IsGameStarted() || GameConstants::UiOpen) return;
     GameConstants::LastMoveTime = 0;
     if (GameConstants::unScrew) {
         // The unscrew booster takes the screw off the board instead of lifting it.
@@ -38,8 +36,8 @@ void InnerScrew::ScrewClick() {
         if (auto* c = gameObject().GetComponent<pf::Collider2D>()) c->SetEnabled(false);
         ctl->SetectScrew(_screw);
         _screw->OpenScrewAnim();
-        if (UIManager::Instance) UIManager::Instance->ShowTutorial(false);
+        if (ctl->screen) ctl->screen->ShowTutorial(false);
     }
     ctl->ShowHitParticle();
-    if (GameManager::Instance) GameManager::Instance->MediumHaptic();
+    ctl->game->MediumHaptic();
 }

@@ -5,7 +5,6 @@
 #include "board/SpriteTables.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/scene/Engine.h"
-#include "screens/UIManager.h"
 #include "state/GameConstants.h"
 
 namespace {
@@ -68,7 +67,7 @@ void Screw::Disselect() {
     engine().tweens().Kill(gameObject(), true);
     pf::Vec3 rest = screwHole ? screwHole->gameObject().position() + Zoffset : currentPos;
     TweenTo(gameObject(), rest, {0, 0, 0}, kSettle, kSettle);
-    if (UIManager::Instance) UIManager::Instance->ShowTutorial(true);
+    if (BoardScreen* screen = Controller::Screen()) screen->ShowTutorial(true);
     SetCollidersEnabled(true);
     if (Controller::Instance) Controller::Instance->selectedScrew = nullptr;
     CloseScrewAnim();

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "levels/GameManager.h"
+#include "board/Controller.h"
 #include "platform/core/Log.h"
 
 namespace SpriteTables {
@@ -24,23 +24,23 @@ std::optional<std::string> PickColor(const std::vector<std::string>& table, NutC
 }  // namespace
 
 std::optional<std::string> Screw(int i) {
-    auto* gm = GameManager::Instance;
-    return gm ? Pick(gm->screwSprites, i, "screw skin") : std::nullopt;
+    BoardGame* game = Controller::Game();
+    return game ? Pick(game->Sprites(SpriteTable::Screw), i, "screw skin") : std::nullopt;
 }
 std::optional<std::string> Board(int i) {
-    auto* gm = GameManager::Instance;
-    return gm ? Pick(gm->boardSprites, i, "board skin") : std::nullopt;
+    BoardGame* game = Controller::Game();
+    return game ? Pick(game->Sprites(SpriteTable::Board), i, "board skin") : std::nullopt;
 }
 std::optional<std::string> ScrewDaily(NutColor c) {
-    auto* gm = GameManager::Instance;
-    return gm ? PickColor(gm->screwDaily, c) : std::nullopt;
+    BoardGame* game = Controller::Game();
+    return game ? PickColor(game->Sprites(SpriteTable::ScrewDaily), c) : std::nullopt;
 }
 std::optional<std::string> ScrewInnerDaily(NutColor c) {
-    auto* gm = GameManager::Instance;
-    return gm ? PickColor(gm->screwInnerDaily, c) : std::nullopt;
+    BoardGame* game = Controller::Game();
+    return game ? PickColor(game->Sprites(SpriteTable::ScrewInnerDaily), c) : std::nullopt;
 }
 std::optional<std::string> HoleDaily(NutColor c) {
-    auto* gm = GameManager::Instance;
-    return gm ? PickColor(gm->holeDaily, c) : std::nullopt;
+    BoardGame* game = Controller::Game();
+    return game ? PickColor(game->Sprites(SpriteTable::HoleDaily), c) : std::nullopt;
 }
 }  // namespace SpriteTables

@@ -1,5 +1,6 @@
-// Access to the sprite tables of the running GameManager (skins and daily colours), tolerant of an index
-// outside its table: a bad saved skin index falls back to element 0 with a log line, never a crash.
+// Access to the sprite tables of the board's game host (skins and daily colours: BoardGame::Sprites),
+// tolerant of an index outside its table: a bad saved skin index falls back to element 0 with a log line,
+// never a crash.
 #pragma once
 #include <optional>
 #include <string>

@@ -260,7 +260,7 @@ void GameManager::CheckMoveTime(float remainingTime) {
         UI()->DeactivateDanger();
 }
 
-bool GameManager::IsGameStarted() {
+bool GameManager::IsGameStarted() const {
     return GC::LevelStarted && !GC::LevelComplete;
 }
 
@@ -358,6 +358,22 @@ std::string GameManager::GetCompletionTime() const {
     Split(GC::CompletionTime, m, s);
     if (m == 0) return "It took " + std::to_string(s) + " seconds";
     return "It took " + std::to_string(m) + " minutes and " + std::to_string(s) + " seconds";
+}
+
+const std::vector<std::string>& GameManager::Sprites(SpriteTable table) const {
+    switch (table) {
+        case SpriteTable::Board:
+            return boardSprites;
+        case SpriteTable::ScrewDaily:
+            return screwDaily;
+        case SpriteTable::ScrewInnerDaily:
+            return screwInnerDaily;
+        case SpriteTable::HoleDaily:
+            return holeDaily;
+        case SpriteTable::Screw:
+            break;
+    }
+    return screwSprites;
 }
 
 void GameManager::MediumHaptic() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardHost.h"
 #include "levels/LevelLayout.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Routine.h"
@@ -14,7 +15,7 @@
 
 class LevelData;
 
-class GameManager : public pf::Component {
+class GameManager : public pf::Component, public BoardGame {
   public:
     static inline GameManager* Instance = nullptr;
     using Layout = std::shared_ptr<const LevelLayout>;
@@ -61,7 +62,7 @@ class GameManager : public pf::Component {
     // [SECTION] Level timer and outcomes
     pf::Routine GameTimer();
     void CheckMoveTime(float remainingTime);
-    void FinishGame();
+    void FinishGame() override;
     void LevelWon();
     void LevelPartWon();
     void LevelFail();
@@ -69,17 +70,21 @@ class GameManager : public pf::Component {
     void NextLevel();
     void RestartLevel();
     void ReTryLevelPart();
-    static bool IsGameStarted();
+    bool IsGameStarted() const override;
     // "mm:ss" of a duration; whole hours are dropped.
     static std::string GetTimeFromSeconds(float seconds);
     // "It took ... seconds" of GameConstants::CompletionTime.
     std::string GetCompletionTime() const;
-    void MediumHaptic();
+    void MediumHaptic() override;
     void RigidHaptic();
 
     // Makes a copy of `layout` the running part at once (the previous part is destroyed), hides the
     // panels and runs the board's Init, without the countdown. Used by the headless driver's `load`.
     void PlayLayout(const LevelLayout& layout);
+
+    // The board's view of the level flow (BoardGame).
+    LevelData* CurrentLevelData() const override { return currentLevelData; }
+    const std::vector<std::string>& Sprites(SpriteTable table) const override;
 
   protected:
     // Destroys the running part and makes a copy of `layout` in its place (activated).

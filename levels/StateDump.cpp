@@ -77,7 +77,7 @@ nlohmann::ordered_json DumpState(pf::Engine& engine) {
     if (gm)
         out["level"] = {{"levelTime", gm->levelTime},
                         {"timer", gm->timer},
-                        {"started", GameManager::IsGameStarted()},
+                        {"started", gm->IsGameStarted()},
                         {"layout", gm->currentPart ? gm->currentPart->name() : ""}};
     Controller* ctl = Controller::Instance;
     if (ctl) {

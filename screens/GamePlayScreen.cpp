@@ -352,5 +352,7 @@ void BuildGamePlayScreen(pf::Engine& engine) {
     gm.cageLevel = cat.cageLevel;
     gm.dailyLevel = cat.dailyLevel;
     gm.gameBg = backgrounds;
+    ctl.game = &gm;
+    ctl.screen = &ui;
     gmObj.SetActive(true);
 }

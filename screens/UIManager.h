@@ -1,7 +1,7 @@
 // The screen controller of the gameplay screen: owns its panels and decides which are visible; each
 // panel (Panel) stops and restarts the game clock and keeps GameConstants::UiOpen as its kind says.
-// Element fields are wired by the screen layout (GamePlayScreen) and never created here. Single instance per screen load
-// (Instance, set when created); what must outlive a reload lives in GameConstants.
+// Element fields are wired by the screen layout (GamePlayScreen) and never created here. Single instance per
+// screen load (Instance, set when created); what must outlive a reload lives in GameConstants.
 //
 // Split by concern: UIManager.cpp navigation, UIManagerHud.cpp the level HUD, UIManagerResults.cpp the
 // result and reward panels. Every panel shown or hidden and every text changed is reported to the trace.
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardHost.h"
 #include "platform/core/Math.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiElements.h"
@@ -17,7 +18,7 @@
 
 struct Challenge;
 
-class UIManager : public pf::Component {
+class UIManager : public pf::Component, public BoardScreen {
   public:
     static inline UIManager* Instance = nullptr;
 
@@ -113,12 +114,12 @@ class UIManager : public pf::Component {
     void UndoMove();
     void UnlockHole();
     void AddExtraTime();
-    void ActiveUndoBtn();
-    void DeActiveUndoBtn();
+    void ActiveUndoBtn() override;
+    void DeActiveUndoBtn() override;
     void ActiveUnScrewBtn();
     void DeActiveUnscrewBtn();
-    void ShowTutorial(bool onScrew);
-    void HideTutorial();
+    void ShowTutorial(bool onScrew) override;
+    void HideTutorial() override;
     void ShowHardPanel();
     void HideHardPanel();
     void ShowWaitPanel();
@@ -143,7 +144,7 @@ class UIManager : public pf::Component {
     void ShowSpecialPanel();
     void StartSpecial();
     void HideSpecialPanel();
-    void ShowUnlockItemPanel(int _index);
+    void ShowUnlockItemPanel(int _index) override;
     void HideunlockItemPanel();
     void ShowRateUsPanel();
     void HideRateUspanel();

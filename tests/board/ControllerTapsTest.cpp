@@ -3,7 +3,7 @@
 
 namespace {
 
-TEST_F(BoardFixture, TwoMovesReleaseThePlankAndFinishThePart) {
+TEST_F(BoardAlone, TwoMovesReleaseThePlankAndFinishThePart) {
     Play(kTwoScrews);
     TapScrew("s1");
     EXPECT_EQ(controller->selectedScrew, &ScrewNamed("s1"));
@@ -13,18 +13,18 @@ TEST_F(BoardFixture, TwoMovesReleaseThePlankAndFinishThePart) {
     EXPECT_TRUE(HoleNamed("h1").HingeJoints().empty());
     EXPECT_TRUE(HoleNamed("h3").HingeJoints().empty()) << "no plank lies over h3";
     EXPECT_EQ(controller->m_moveBuffer.size(), 1u);
+    EXPECT_EQ(host.Count("ActiveUndoBtn"), 1) << "the first move makes undo usable";
     Seconds(0.5);
-    EXPECT_FALSE(GameConstants::LevelComplete) << "h2 still pins the plank";
+    EXPECT_EQ(host.Count("FinishGame"), 0) << "h2 still pins the plank";
     TapScrew("s2");
     TapHole("h4");
     Seconds(3);
-    EXPECT_TRUE(GameConstants::LevelComplete);
-    EXPECT_FALSE(GameConstants::LevelStarted);
+    EXPECT_EQ(host.Count("FinishGame"), 1);
     EXPECT_TRUE(controller->m_moveBuffer.empty()) << "a finished part empties the history";
-    EXPECT_EQ(Count("part_finished"), 1);
+    EXPECT_EQ(host.calls.back(), "DeActiveUndoBtn") << "and greys the undo control";
 }
 
-TEST_F(BoardFixture, TapOnEmptySpaceDoesNothing) {
+TEST_F(BoardAlone, TapOnEmptySpaceDoesNothing) {
     Play(kTwoScrews);
     TapScrew("s1");
     engine.services().trace->ClearRecorded();
@@ -33,21 +33,25 @@ TEST_F(BoardFixture, TapOnEmptySpaceDoesNothing) {
     EXPECT_TRUE(engine.services().trace->Recorded().empty());
 }
 
-TEST_F(BoardFixture, TapOnTheBoardPutsTheLiftedScrewBackWithFeedback) {
+TEST_F(BoardAlone, TapOnTheBoardPutsTheLiftedScrewBackWithFeedback) {
     Play(kTwoScrews);
     TapScrew("s1");
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"ShowTutorial(hole)", "MediumHaptic"}))
+        << "the hand moves on to the holes";
     engine.services().trace->ClearRecorded();
+    host.calls.clear();
     TapWorld(0, -1.5f);  // bare board
     EXPECT_EQ(controller->selectedScrew, nullptr);
     EXPECT_EQ(Count("sound"), 1);
     EXPECT_EQ(Count("particle"), 1);
-    EXPECT_EQ(Count("haptic"), 1);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"ShowTutorial(screw)", "MediumHaptic"}))
+        << "the hand goes back to the screws";
     Seconds(0.3);
     EXPECT_EQ(ScrewNamed("s1").gameObject().position(), (pf::Vec3{-1.2f, 1, -0.1f}))
         << "back down in its hole";
 }
 
-TEST_F(BoardFixture, TapOnTheLiftedScrewsOwnHolePutsItBackWithoutAMove) {
+TEST_F(BoardAlone, TapOnTheLiftedScrewsOwnHolePutsItBackWithoutAMove) {
     Play(kTwoScrews);
     TapScrew("s1");
     TapHole("h1");  // the screw is in the air; its hole's tap target is reached
@@ -56,7 +60,7 @@ TEST_F(BoardFixture, TapOnTheLiftedScrewsOwnHolePutsItBackWithoutAMove) {
     EXPECT_EQ(HoleNamed("h1").HingeJoints().size(), 1u);
 }
 
-TEST_F(BoardFixture, TapOnASecondScrewSwitchesTheLiftedScrew) {
+TEST_F(BoardAlone, TapOnASecondScrewSwitchesTheLiftedScrew) {
     Play(kTwoScrews);
     TapScrew("s1");
     TapScrew("s2");
@@ -66,7 +70,7 @@ TEST_F(BoardFixture, TapOnASecondScrewSwitchesTheLiftedScrew) {
     EXPECT_EQ(ScrewNamed("s1").screwAnim->GetBool("Close"), true);
 }
 
-TEST_F(BoardFixture, HoleUnderAPlankWithoutAMarkerOnItRefusesTheScrew) {
+TEST_F(BoardAlone, HoleUnderAPlankWithoutAMarkerOnItRefusesTheScrew) {
     Play(R"({"planks": [{"id": "p1", "position": [0, 1], "size": [3, 0.6], "markers": [[-1.2, 0], [1.2, 0]]}],
       "holes": [{"id": "h1", "position": [-1.2, 1], "pins": ["p1"]}, {"id": "h2", "position": [1.2, 1], "pins": ["p1"]},
                 {"id": "h5", "position": [0, 1]}, {"id": "h3", "position": [-1.5, -3]}],
@@ -77,7 +81,7 @@ TEST_F(BoardFixture, HoleUnderAPlankWithoutAMarkerOnItRefusesTheScrew) {
     EXPECT_TRUE(controller->m_moveBuffer.empty());
 }
 
-TEST_F(BoardFixture, LockedHoleKeepsTheScrewLiftedAndOffersTheUnlock) {
+TEST_F(BoardAlone, LockedHoleKeepsTheScrewLiftedAndOffersTheUnlock) {
     Play(R"({"planks": [{"id": "p1", "position": [0, 1], "size": [3, 0.6], "markers": [[-1.2, 0], [1.2, 0]]}],
       "holes": [{"id": "h1", "position": [-1.2, 1], "pins": ["p1"]}, {"id": "h2", "position": [1.2, 1], "pins": ["p1"]},
                 {"id": "h3", "position": [-1.5, -3], "locked": true}],
@@ -85,12 +89,10 @@ TEST_F(BoardFixture, LockedHoleKeepsTheScrewLiftedAndOffersTheUnlock) {
     TapScrew("s1");
     TapHole("h3");
     EXPECT_EQ(controller->selectedScrew, &ScrewNamed("s1"));
-    EXPECT_TRUE(GameConstants::UiOpen) << "the unlock-item offer covers the board";
-    EXPECT_EQ(GameConstants::rewardItemIndex, 0);
-    EXPECT_EQ(engine.clock().rate(), 0);
+    EXPECT_EQ(host.calls.back(), "ShowUnlockItemPanel(0)") << "the unlock-item offer";
 }
 
-TEST_F(BoardFixture, WithAPanelOpenPiecesIgnoreTapsButOtherCollidersStillReact) {
+TEST_F(BoardAlone, WithAPanelOpenPiecesIgnoreTapsButOtherCollidersStillReact) {
     Play(kTwoScrews);
     TapScrew("s1");
     GameConstants::UiOpen = true;
@@ -101,7 +103,7 @@ TEST_F(BoardFixture, WithAPanelOpenPiecesIgnoreTapsButOtherCollidersStillReact) 
     EXPECT_EQ(controller->selectedScrew, nullptr) << "a tap on the board still puts the screw back";
 }
 
-TEST_F(BoardFixture, LastPinnedPlankFallingWhileAnotherRestsDoesNotFinish) {
+TEST_F(BoardAlone, LastPinnedPlankFallingWhileAnotherRestsDoesNotFinish) {
     Play(R"({"planks": [
         {"id": "p1", "position": [0, 2], "size": [3, 0.6], "markers": [[-1.2, 0]]},
         {"id": "rest", "position": [0, -1], "size": [2, 0.6], "markers": [[0, 0]]}],
@@ -114,10 +116,10 @@ TEST_F(BoardFixture, LastPinnedPlankFallingWhileAnotherRestsDoesNotFinish) {
     TapHole("h9");
     Seconds(3);
     EXPECT_LT(Plank("p1").position().y, -4);
-    EXPECT_FALSE(GameConstants::LevelComplete);
+    EXPECT_EQ(host.Count("FinishGame"), 0);
 }
 
-TEST_F(BoardFixture, ScrewPinsEveryPlankOverItsNewHole) {
+TEST_F(BoardAlone, ScrewPinsEveryPlankOverItsNewHole) {
     Play(R"({"planks": [
         {"id": "top", "position": [0, 2], "size": [3, 0.6], "markers": [[-1.2, 0], [0, 0], [1.2, 0]]},
         {"id": "low", "position": [1.2, 0.8], "rotation": 90, "size": [3, 0.6], "markers": [[1.2, 0], [-1.2, 0]]}],

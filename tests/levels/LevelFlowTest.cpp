@@ -41,7 +41,7 @@ TEST_F(LevelFlow, ScreenStartShowsTheMenuAndPlayStartsLevelOne) {
     EXPECT_TRUE(Shown(ui().tutorialHand)) << "level 1, part 0";
     EXPECT_EQ(ui().levelText->text, "Level 1");
     EXPECT_EQ(ui().timeText->text, "01:00");
-    EXPECT_TRUE(GameManager::IsGameStarted());
+    EXPECT_TRUE(GameManager::Instance->IsGameStarted());
     EXPECT_EQ(gm().currentPart->name(), "Level:easy1");
     auto start = Events("progression_event");
     ASSERT_EQ(start.size(), 1u);
@@ -78,7 +78,7 @@ TEST_F(LevelFlow, BothPartsWonLeadToTheWonPanelAndNextStartsLevelTwo) {
     Frames(1);
     EXPECT_EQ(record().currentLevelNo, 2);
     EXPECT_EQ(record().currentLevel, 1);
-    EXPECT_TRUE(GameManager::IsGameStarted()) << "the next level starts at once";
+    EXPECT_TRUE(GameManager::Instance->IsGameStarted()) << "the next level starts at once";
     EXPECT_EQ(gm().currentPart->name(), "Level:easy2");
     EXPECT_EQ(ui().levelText->text, "Level 2");
     // With the default tuning (CashAfterLevel 2, showRateUsAt 2) level 2 opens both offers.
@@ -189,7 +189,7 @@ TEST_F(LevelFlow, PastTheLastLevelARandomPickThatARetryKeeps) {
     Click("RetryButton");
     Frames(1);
     EXPECT_EQ(record().currentLevel, pick);
-    EXPECT_TRUE(GameManager::IsGameStarted()) << "a retry starts the level at once";
+    EXPECT_TRUE(GameManager::Instance->IsGameStarted()) << "a retry starts the level at once";
     EXPECT_EQ(record().currentLevelNo, 10);
 }
 
@@ -242,7 +242,7 @@ TEST_F(LevelFlow, LevelNumberFieldJumpsToValidNumbersOnly) {
         Click("JumpButton");
         Frames(1);
         EXPECT_EQ(record().currentLevelNo, levelNo);
-        EXPECT_TRUE(GameManager::IsGameStarted()) << "the reload starts the level at once";
+        EXPECT_TRUE(GameManager::Instance->IsGameStarted()) << "the reload starts the level at once";
         EXPECT_EQ(record().currentLevel, levelNo - 1);
     }
 }

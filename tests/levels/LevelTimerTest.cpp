@@ -29,7 +29,7 @@ TEST_F(LevelTimer, TimeTextsAndTheFailOfAPartNeverFinished) {
         Reboot();
         Levels(1, 3);
         StartPart(c.part);
-        ASSERT_TRUE(GameManager::IsGameStarted());
+        ASSERT_TRUE(GameManager::Instance->IsGameStarted());
 
         // The text seen in each second: the start stays two seconds, then one second behind the count.
         const std::pair<double, const char*> seen[] = {
@@ -144,7 +144,7 @@ TEST_F(LevelTimer, ExtraTimeGivesSixtySecondsFromTheFailPanel) {
     EXPECT_EQ(gm().timer, 180);
     EXPECT_EQ(ui().timeText->text, "01:00");
     EXPECT_FALSE(Shown(ui().failPanel));
-    EXPECT_TRUE(GameManager::IsGameStarted());
+    EXPECT_TRUE(GameManager::Instance->IsGameStarted());
     EXPECT_EQ(DesignTexts().back(), "Extra_Time: Level_1: Item_0");
     const double resumed = Now();
     Seconds(61.2);
@@ -172,7 +172,7 @@ TEST_F(LevelTimer, ExtraTimeWithoutAnAdOrAfterTheScreenMovedOnGivesNothing) {
     Click("ExtraTimeButton");
     Click("RetryButton");
     Frames(1);
-    ASSERT_TRUE(GameManager::IsGameStarted()) << "the retried level runs";
+    ASSERT_TRUE(GameManager::Instance->IsGameStarted()) << "the retried level runs";
     const int levelTime = gm().levelTime;
     PlayerEarnsReward();
     EXPECT_EQ(gm().levelTime, levelTime) << "a late reward is not added to the new run";

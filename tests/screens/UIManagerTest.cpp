@@ -74,7 +74,8 @@ TEST_F(Screens, BoosterButtonsOfferTheirItemAndUseGivesIt) {
             case 3:
                 Frames(1);
                 EXPECT_EQ(gm().currentPart->name(), "Level:easy1");
-                EXPECT_TRUE(GameManager::IsGameStarted()) << "the part starts again after the reload";
+                EXPECT_TRUE(GameManager::Instance->IsGameStarted())
+                    << "the part starts again after the reload";
                 EXPECT_EQ(DesignTexts().back(), "ReTry_Part: Level_1: Part_0");
                 continue;
         }
@@ -142,7 +143,7 @@ TEST_F(Screens, TutorialHandTeachesTheFirstMoveOfLevelOneOnly) {
     GameConstants::next = true;
     gm().RefreshScene();
     Frames(2);
-    ASSERT_TRUE(GameManager::IsGameStarted());
+    ASSERT_TRUE(GameManager::Instance->IsGameStarted());
     EXPECT_FALSE(Shown(ui().tutorialHand)) << "never on level 2";
 }
 
