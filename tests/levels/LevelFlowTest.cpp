@@ -203,12 +203,12 @@ TEST_F(LevelFlow, LevelNumbersAtTheEndsOfTheIntRangeStartALevelAndNeverWrap) {
         Click("PlayButton");
         EXPECT_GE(record().currentLevel, 0);
         EXPECT_LT(record().currentLevel, 3);
-        ASSERT_TRUE(GameManager::IsGameStarted());
+        ASSERT_TRUE(GameManager::Instance->IsGameStarted());
     }
     gm().NextLevel();
     Frames(2);
     EXPECT_EQ(record().currentLevelNo, std::numeric_limits<int>::max()) << "the last number stays";
-    EXPECT_TRUE(GameManager::IsGameStarted());
+    EXPECT_TRUE(GameManager::Instance->IsGameStarted());
 }
 
 TEST_F(LevelFlow, RetryOfThePartKeepsThePart) {
