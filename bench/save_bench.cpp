@@ -19,7 +19,7 @@ namespace {
 
 std::filesystem::path BenchDir() {
     static std::filesystem::path dir = [] {
-        std::string pattern = "/tmp/plankfall-bench-XXXXXX";
+        std::string pattern = (std::filesystem::temp_directory_path() / "plankfall-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         return std::filesystem::path(pattern);
     }();

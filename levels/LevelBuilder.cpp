@@ -29,11 +29,6 @@ constexpr float kTapZ = -0.2f;
 // Drawing order (higher in front): board, holes, planks, screws and their overlays.
 constexpr int kBoardOrder = 0, kHoleOrder = 5, kPlankOrder = 10, kLockOrder = 90, kScrewOrder = 100;
 
-constexpr float kHoleRadius = 0.2f;
-constexpr float kHoleTapRadius = 0.34f;
-constexpr float kScrewRadius = 0.24f;
-constexpr float kScrewTapRadius = 0.36f;
-
 pf::ShapeDef Circle(float r) {
     pf::ShapeDef s;
     s.kind = pf::ShapeKind::Circle;

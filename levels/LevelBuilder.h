@@ -12,6 +12,12 @@ class LevelData;
 // for half a minute, so the holes it passes over stop opening and closing under the player.
 constexpr float kPlankAngularDamping = 4.0f;
 
+// Collider radii: a hole's trigger, its tap target, a screw and its tap target.
+constexpr float kHoleRadius = 0.2f;
+constexpr float kHoleTapRadius = 0.34f;
+constexpr float kScrewRadius = 0.24f;
+constexpr float kScrewTapRadius = 0.36f;
+
 pf::GameObject& InstantiateLevel(pf::Engine& engine, const LevelLayout& layout);
 
 // The sprite name of a plank: its size and hole markers, which the art generator draws.

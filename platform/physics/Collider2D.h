@@ -36,6 +36,8 @@ class Collider2D : public Component {
     bool trigger_;
     void* fixture_ = nullptr;
     void* ownBody_ = nullptr;  // implicit static body, when the object has no Rigidbody2D
+    // The Rigidbody2D whose body holds the fixture (stay handlers ask for it every step).
+    Rigidbody2D* attached_ = nullptr;
 };
 
 }  // namespace pf

@@ -51,10 +51,67 @@ struct Event {
     bool begin;
 };
 
-// Records trigger begin and end during the step; they are delivered after it, never inside.
+bool IsSensor(const Collider2D* c) {
+    return c->fixture() && static_cast<const b2Fixture*>(c->fixture())->IsSensor();
+}
+
+// Two colliders that touch, one of them a trigger: stay is reported from `trigger` to `other` and back.
+// A pair of two triggers is reported once, from the one made first.
+struct TouchingPair {
+    Collider2D* trigger;
+    Collider2D* other;
+    bool operator<(const TouchingPair& o) const {
+        if (trigger->serial() != o.trigger->serial()) return trigger->serial() < o.trigger->serial();
+        return other->serial() < o.other->serial();
+    }
+};
+
+TouchingPair MakePair(Collider2D* a, Collider2D* b) {
+    bool sa = IsSensor(a), sb = IsSensor(b);
+    if (sa && (!sb || a->serial() < b->serial())) return {a, b};
+    return {b, a};
+}
+
+// The touching pairs, kept in creation order of the trigger, then of the other collider.
+class TouchingPairs {
+  public:
+    void Add(Collider2D* a, Collider2D* b) {
+        TouchingPair p = MakePair(a, b);
+        auto it = std::lower_bound(pairs_.begin(), pairs_.end(), p);
+        if (it == pairs_.end() || it->trigger != p.trigger || it->other != p.other) pairs_.insert(it, p);
+    }
+    void Remove(Collider2D* a, Collider2D* b) {
+        for (TouchingPair p : {TouchingPair{a, b}, TouchingPair{b, a}}) {
+            auto it = std::lower_bound(pairs_.begin(), pairs_.end(), p);
+            if (it != pairs_.end() && it->trigger == p.trigger && it->other == p.other) {
+                pairs_.erase(it);
+                return;
+            }
+        }
+    }
+    // Every pair with `c` in it; with `keep`, they are sorted in again (its trigger flag changed).
+    void Drop(Collider2D* c, bool keep) {
+        std::vector<TouchingPair> mine;
+        std::erase_if(pairs_, [&](const TouchingPair& p) {
+            if (p.trigger != c && p.other != c) return false;
+            mine.push_back(p);
+            return true;
+        });
+        if (keep)
+            for (auto& p : mine) Add(p.trigger, p.other);
+    }
+    const std::vector<TouchingPair>& pairs() const { return pairs_; }
+
+  private:
+    std::vector<TouchingPair> pairs_;
+};
+
+// Records trigger begin and end during the step; they are delivered after it, never inside. Keeps the
+// touching pairs up to date on the way, which is all the stay reports need.
 class Listener : public b2ContactListener {
   public:
     std::vector<Event> events;
+    TouchingPairs touching;
     void BeginContact(b2Contact* c) override { Record(c, true); }
     void EndContact(b2Contact* c) override { Record(c, false); }
 
@@ -62,9 +119,18 @@ class Listener : public b2ContactListener {
     void Record(b2Contact* c, bool begin) {
         b2Fixture* fa = c->GetFixtureA();
         b2Fixture* fb = c->GetFixtureB();
+        Collider2D* a = ColliderOf(fa);
+        Collider2D* b = ColliderOf(fb);
         // A fixture that just turned solid ends its contacts quietly: its trigger events have stopped.
-        if (!fa->IsSensor() && !fb->IsSensor()) return;
-        events.push_back({ColliderOf(fa), ColliderOf(fb), begin});
+        bool trigger = fa->IsSensor() || fb->IsSensor();
+        if (begin) {
+            if (!trigger) return;
+            touching.Add(a, b);
+        } else {
+            touching.Remove(a, b);
+            if (!trigger) return;
+        }
+        events.push_back({a, b, begin});
     }
 };
 
@@ -98,12 +164,11 @@ struct PhysicsWorld::Impl {
     b2World world;
     Filter filter;
     Listener listener;
-    std::vector<Collider2D*> triggers;   // colliders that are triggers (for the stay walk)
     std::vector<Collider2D*> followers;  // colliders on static or kinematic bodies that follow objects
     std::vector<Rigidbody2D*> dynamics;  // bodies that drive their objects
     std::vector<HingeJoint2D*> joints;   // live joints, creation order
     uint64_t syncedEpoch = 0;
-    std::vector<std::pair<Collider2D*, Collider2D*>> stayScratch;
+    std::vector<TouchingPair> stayScratch;
     std::vector<Event> eventScratch;
 };
 
@@ -150,31 +215,16 @@ void PhysicsWorld::DeliverEvents() {
         Deliver(e.a->gameObject(), *e.b, kind);
         if (Live(e.a) && Live(e.b)) Deliver(e.b->gameObject(), *e.a, kind);
     }
-    // Stay: every touching contact of every trigger, resting bodies included.
+    // Stay: every touching pair, resting bodies included, as it stands after enter and exit went out (a
+    // handler there may have turned a trigger solid). Copied: a stay handler may change the pairs.
     auto& pairs = impl_->stayScratch;
     pairs.clear();
-    for (Collider2D* t : impl_->triggers) {
-        auto* fx = static_cast<b2Fixture*>(t->fixture_);
-        if (!fx || !fx->IsSensor()) continue;
-        for (b2ContactEdge* ce = fx->GetBody()->GetContactList(); ce; ce = ce->next) {
-            b2Contact* c = ce->contact;
-            if (!c->IsTouching()) continue;
-            b2Fixture* other = nullptr;
-            if (c->GetFixtureA() == fx)
-                other = c->GetFixtureB();
-            else if (c->GetFixtureB() == fx)
-                other = c->GetFixtureA();
-            if (!other) continue;
-            // A pair of two triggers is reported once, from the first of them.
-            if (other->IsSensor() && other < fx) continue;
-            pairs.emplace_back(t, ColliderOf(other));
-        }
-    }
-    for (size_t i = 0; i < pairs.size(); ++i) {
-        auto [a, b] = pairs[i];
-        if (!Live(a) || !Live(b)) continue;
-        Deliver(a->gameObject(), *b, 1);
-        if (Live(a) && Live(b)) Deliver(b->gameObject(), *a, 1);
+    for (const TouchingPair& p : impl_->listener.touching.pairs())
+        if (IsSensor(p.trigger)) pairs.push_back(p);
+    for (const TouchingPair& p : pairs) {
+        if (!Live(p.trigger) || !Live(p.other)) continue;
+        Deliver(p.trigger->gameObject(), *p.other, 1);
+        if (Live(p.trigger) && Live(p.other)) Deliver(p.other->gameObject(), *p.trigger, 1);
     }
 }
 
@@ -316,7 +366,8 @@ void PhysicsWorld::CreateFixture(Collider2D& c) {
     fd.filter.maskBits = MaskOf(c.layer_);
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = body->CreateFixture(&fd);
-    if (c.trigger_) impl_->triggers.push_back(&c);
+    // Only while the fixture sits on that body: destroying the body takes the fixture, and this, with it.
+    c.attached_ = c.ownBody_ ? nullptr : rb;
     if (body->GetType() != b2_dynamicBody) impl_->followers.push_back(&c);
 }
 
@@ -324,13 +375,14 @@ void PhysicsWorld::DestroyFixture(Collider2D& c) {
     if (!c.fixture_) return;
     auto* fx = static_cast<b2Fixture*>(c.fixture_);
     b2Body* body = fx->GetBody();
-    c.fixture_ = nullptr;
-    std::erase(impl_->triggers, &c);
     std::erase(impl_->followers, &c);
     auto& ev = impl_->listener.events;
     // Destroying the fixture may end contacts; their events would name a collider that is gone.
     body->DestroyFixture(fx);
+    c.fixture_ = nullptr;
+    c.attached_ = nullptr;
     std::erase_if(ev, [&](const Event& e) { return e.a == &c || e.b == &c; });
+    impl_->listener.touching.Drop(&c, false);
     if (c.ownBody_) {
         impl_->world.DestroyBody(static_cast<b2Body*>(c.ownBody_));
         c.ownBody_ = nullptr;
@@ -347,10 +399,8 @@ void PhysicsWorld::RefreshTrigger(Collider2D& c) {
     // Pairs for the touched proxies are otherwise only made at the end of the next step, which would
     // leave a one-step gap in the stay reports of a hole that just became a trigger again.
     const_cast<b2ContactManager&>(impl_->world.GetContactManager()).FindNewContacts();
-    if (c.trigger_)
-        impl_->triggers.push_back(&c);
-    else
-        std::erase(impl_->triggers, &c);
+    // Which side of a pair of two triggers reports may have changed.
+    impl_->listener.touching.Drop(&c, true);
     WakeBodiesTouching(c);
 }
 

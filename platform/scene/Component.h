@@ -2,6 +2,7 @@
 // never owns its object. Moments: Awake (when first active), OnEnable/OnDisable, Start (once, before its
 // first frame), Update, LateUpdate, trigger enter/stay/exit, OnDestroy.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -37,6 +38,8 @@ class Component {
     // True when enabled and the object is active in the hierarchy and not destroyed.
     bool isActiveAndEnabled() const;
     bool destroyed() const { return dead_; }
+    // Creation index in this engine: the order in which components were made, for deterministic orders.
+    uint64_t serial() const { return serial_; }
 
     // Timed routine owned by this component: dropped when the component's object is destroyed.
     void StartCoroutine(Routine routine);
@@ -55,6 +58,7 @@ class Component {
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool dead_ = false;           // destroyed; removed from its object at the end of the frame
+    uint64_t serial_ = 0;
 
   public:
     // Moments found not to be overridden (engine-internal).

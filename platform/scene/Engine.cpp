@@ -25,6 +25,8 @@ Engine::~Engine() {
     for (auto& r : roots_) DestroyRecursive(*r);
     roots_.clear();
     components_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     // Work handed over for this engine's objects must never run: they are gone.
     ThreadDispatcher::Unbind(dispatcher_.get());
     dispatcher_->Clear();
@@ -42,7 +44,10 @@ GameObject& Engine::CreateObject(const std::string& name) {
 }
 
 void Engine::RegisterComponent(Component& c) {
+    c.serial_ = nextSerial_++;
     components_.push_back(&c);
+    updaters_.push_back(&c);
+    lateUpdaters_.push_back(&c);
 }
 
 void Engine::ActivateComponent(Component& c) {
@@ -87,7 +92,6 @@ void Engine::DestroyRecursive(GameObject& obj) {
         c->dead_ = true;
         c->OnDestroy();
         scheduler_.DropOwner(c.get());
-        std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
     }
     tweens_.DropTarget(&obj);
     std::erase(survivors_, &obj);
@@ -105,7 +109,6 @@ void Engine::Destroy(Component& c) {
     c.dead_ = true;
     c.OnDestroy();
     scheduler_.DropOwner(&c);
-    std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
     garbage_ = true;
 }
 
@@ -133,7 +136,11 @@ void Engine::CollectGarbage() {
     if (!garbage_) return;
     garbage_ = false;
     // Before anything is freed: a component destroyed before its first frame is still queued to start.
-    std::erase_if(pendingStarts_, [](Component* c) { return c->dead_; });
+    auto dead = [](Component* c) { return c->dead_; };
+    std::erase_if(pendingStarts_, dead);
+    std::erase_if(components_, dead);
+    std::erase_if(updaters_, dead);
+    std::erase_if(lateUpdaters_, dead);
     std::function<void(GameObject&)> sweep = [&](GameObject& o) {
         std::erase_if(o.components_, [](const std::unique_ptr<Component>& c) { return c->dead_; });
         std::erase_if(o.children_, [](const std::unique_ptr<GameObject>& c) { return c->destroyed_; });
@@ -141,7 +148,6 @@ void Engine::CollectGarbage() {
     };
     std::erase_if(roots_, [](const std::unique_ptr<GameObject>& r) { return r->destroyed_; });
     for (auto& r : roots_) sweep(*r);
-    std::erase(components_, nullptr);
 }
 
 void Engine::RegisterScreen(int index, const std::string& name, ScreenBuilder builder) {
@@ -185,6 +191,21 @@ void Engine::PerformPendingLoad() {
     screens_[index].second(*this);
 }
 
+template <class Step>
+void Engine::RunStep(std::vector<Component*>& list, bool Component::Skip::*skip, Step step) {
+    bool unused = false;
+    // Index loop: a step may add components, which join the end of the list.
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->skip_.*skip) {
+            unused = true;
+            continue;
+        }
+        if (c->started_ && c->isActiveAndEnabled()) step(*c);
+    }
+    if (unused) std::erase_if(list, [skip](Component* c) { return c->skip_.*skip || c->dead_; });
+}
+
 void Engine::Frame(double realSeconds) {
     clock_.BeginFrame(realSeconds);
     input_.BeginFrame();
@@ -195,20 +216,14 @@ void Engine::Frame(double realSeconds) {
     physics_->Advance(clock_.deltaTime());
     RunPendingStarts();
     // 3. Update.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->skip_.update && c->started_ && c->isActiveAndEnabled()) c->Update();
-    }
+    RunStep(updaters_, &Component::Skip::update, [](Component& c) { c.Update(); });
     RunPendingStarts();
     // 4. Routines and delayed calls.
     scheduler_.Step();
     // 5. Tweens.
     tweens_.Step();
     // 6. Late step.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->skip_.late && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    RunStep(lateUpdaters_, &Component::Skip::late, [](Component& c) { c.LateUpdate(); });
     // 7. What other threads handed to the main thread.
     dispatcher_->RunPending();
     CollectGarbage();

@@ -62,7 +62,7 @@ class Engine {
     template <class T>
     T* FindObjectOfType() {
         for (Component* c : components_)
-            if (c && !c->gameObject().destroyed())
+            if (!c->destroyed() && !c->gameObject().destroyed())
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
@@ -94,6 +94,8 @@ class Engine {
     void DestroyRecursive(GameObject& obj);
     void CollectGarbage();
     void PerformPendingLoad();
+    template <class Step>
+    void RunStep(std::vector<Component*>& list, bool Component::Skip::*skip, Step step);
 
     Clock clock_;
     Scheduler scheduler_{clock_};
@@ -105,7 +107,12 @@ class Engine {
     Services services_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> components_;  // creation order; nullptr once destroyed
+    std::vector<Component*> components_;  // creation order; dropped at the end of the frame once destroyed
+    // The components whose per-frame and late steps may still do something (creation order): one whose
+    // class does not override the step leaves the list after its first call.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    uint64_t nextSerial_ = 1;
     std::vector<Component*> pendingStarts_;
     std::vector<GameObject*> survivors_;
     bool garbage_ = false;

@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -23,7 +24,7 @@ class GameObject {
     void SetName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
     void SetTag(std::string t) { tag_ = std::move(t); }
-    bool CompareTag(const std::string& t) const { return tag_ == t; }
+    bool CompareTag(std::string_view t) const { return tag_ == t; }
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@ int runs = 0;
 // Unique per test and process: CTest runs tests side by side.
 pftest::ProgramRun RunScript(const std::string& script) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string dir = ::testing::TempDir() + "plankfall_driver_" + info->test_suite_name() + "_" +
-                      std::to_string(getpid()) + "_" + std::to_string(++runs);
+    std::string dir = (std::filesystem::temp_directory_path() /
+                       ("plankfall_driver_" + std::string(info->test_suite_name()) + "_" +
+                        std::to_string(getpid()) + "_" + std::to_string(++runs)))
+                          .string();
     return pftest::RunPlankfall(script, dir, "--data-dir " + dir + "/data");
 }
 

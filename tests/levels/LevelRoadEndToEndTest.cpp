@@ -58,7 +58,7 @@ click NextButton
 wait 0.5
 dump
 )";
-    const fs::path dir = fs::path(::testing::TempDir()) / "level_road";
+    const fs::path dir = fs::temp_directory_path() / "level_road";
     ProgramRun r = RunPlankfall(script, dir);
     ASSERT_EQ(r.status, 0) << r.err;
 

@@ -65,6 +65,60 @@ TEST_F(PhysicsFixture, StayIsReportedOnEveryStepForARestingPlank) {
     EXPECT_EQ(log->stay, 200);
 }
 
+// Logs "receiver<-other" for every stay it receives.
+struct StayOrder : Component {
+    std::vector<std::string>* log;
+    explicit StayOrder(std::vector<std::string>* l) : log(l) {}
+    void OnTriggerStay2D(Collider2D& other) override {
+        log->push_back(gameObject().name() + "<-" + other.gameObject().name());
+    }
+};
+
+TEST_F(PhysicsFixture, StayGoesOutInCreationOrderOfTheTriggerThenTheOther) {
+    std::vector<std::string> log;
+    // p1 rests over the holes from the start; p2, made after it, only reaches them later, so its
+    // contacts are the newer ones.
+    GameObject& p1 = Plank({0, 0, 0}, 0);
+    p1.SetName("p1");
+    GameObject& p2 = Plank({0, 3, 0}, 0);
+    p2.SetName("p2");
+    GameObject& h1 = HoleAt({1.0f, 0, 0});
+    h1.SetName("h1");
+    GameObject& h2 = HoleAt({-1.0f, 0, 0});
+    h2.SetName("h2");
+    for (GameObject* o : {&h1, &h2}) o->AddComponent<StayOrder>(&log);
+    Steps(2);
+    p2.SetPosition({0, 0.1f, 0});
+    Steps(2);
+    log.clear();
+    Steps(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"h1<-p1", "h1<-p2", "h2<-p1", "h2<-p2"}));
+}
+
+TEST_F(PhysicsFixture, APairOfTwoTriggersIsReportedOnceFromTheOneMadeFirst) {
+    for (bool triggerPlankFirst : {true, false}) {
+        Engine local;
+        std::vector<std::string> log;
+        auto make = [&](const char* name, PhysicsLayer layer) {
+            GameObject& o = local.CreateObject(name);
+            // Box2D pairs nothing between two static bodies.
+            o.AddComponent<Rigidbody2D>(layer == PhysicsLayer::Plank ? BodyType::Dynamic : BodyType::Static,
+                                        0);
+            o.AddComponent<Collider2D>(Box(1, 1), layer, true);
+            o.AddComponent<StayOrder>(&log);
+        };
+        if (triggerPlankFirst) make("plank", PhysicsLayer::Plank);
+        make("hole", PhysicsLayer::Hole);
+        if (!triggerPlankFirst) make("plank", PhysicsLayer::Plank);
+        for (int i = 0; i < 3; ++i) local.physics().Step();
+        std::vector<std::string> once = triggerPlankFirst
+                                            ? std::vector<std::string>{"plank<-hole", "hole<-plank"}
+                                            : std::vector<std::string>{"hole<-plank", "plank<-hole"};
+        ASSERT_EQ(log.size(), 6u) << triggerPlankFirst;
+        EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()), once) << triggerPlankFirst;
+    }
+}
+
 TEST_F(PhysicsFixture, HoleTurnedSolidEndsQuietlyAndReportsEnterWhenItIsATriggerAgain) {
     Plank({0, 0, 0}, 0);
     GameObject& hole = HoleAt({1.2f, 0, 0});

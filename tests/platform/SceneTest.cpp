@@ -1,6 +1,8 @@
 // Objects, components, their moments and screen loads.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/scene/Engine.h"
 
 using namespace pf;
@@ -79,6 +81,47 @@ TEST(Scene, DestroyedComponentsAreGoneFromLookupsAtOnce) {
     EXPECT_EQ(log.back(), "m.OnDestroy");
     engine.Frame(1.0 / 60);
     EXPECT_TRUE(o.components().empty());
+}
+
+// Logs its frame steps; the first one made destroys the second and makes a third in its first Update.
+struct Stepper : Component {
+    std::vector<std::string>* log;
+    std::string tag;
+    Stepper* victim = nullptr;
+    GameObject* spawnOn = nullptr;
+    Stepper(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
+    void Update() override {
+        log->push_back(tag + ".Update");
+        if (victim) engine().Destroy(*std::exchange(victim, nullptr));
+        if (spawnOn) std::exchange(spawnOn, nullptr)->AddComponent<Stepper>(log, "c");
+    }
+    void LateUpdate() override { log->push_back(tag + ".LateUpdate"); }
+};
+
+TEST(Scene, FrameStepsRunInCreationOrderAndFollowDestroyAndCreateWithinTheFrame) {
+    std::vector<std::string> log;
+    Engine engine;
+    GameObject& o = engine.CreateObject("o");
+    for (int i = 0; i < 50; ++i) o.AddComponent<Component>();  // nothing to do each frame
+    auto& a = o.AddComponent<Stepper>(&log, "a");
+    auto& b = o.AddComponent<Stepper>(&log, "b");
+    auto& idle = engine.CreateObject("idle").AddComponent<Stepper>(&log, "idle");
+    idle.SetEnabled(false);
+    a.victim = &b;
+    a.spawnOn = &o;
+    engine.Frame(1.0 / 60);
+    // b is gone before its turn; c, made during Update, starts right after it and joins the late step.
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "a.LateUpdate", "c.LateUpdate"}));
+    log.clear();
+    engine.Frame(1.0 / 60);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate",
+                                             "a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate"}));
+    log.clear();
+    idle.SetEnabled(true);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "idle.Update", "c.Update", "a.LateUpdate",
+                                             "idle.LateUpdate", "c.LateUpdate"}));
 }
 
 }  // namespace

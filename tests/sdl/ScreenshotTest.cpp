@@ -44,7 +44,7 @@ const ScrewCase kScrews[] = {
 constexpr float kScrewSize = 0.5f;
 
 std::string TempPng(const char* name) {
-    return (std::filesystem::path(::testing::TempDir()) / name).string();
+    return (std::filesystem::temp_directory_path() / name).string();
 }
 
 class ScreenshotScene : public ::testing::Test {

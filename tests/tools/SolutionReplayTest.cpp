@@ -31,7 +31,9 @@ TEST_P(ShippedSolution, ReplaysToAFinishedPartInTheDriver) {
     ASSERT_TRUE(result.solved) << result.reason;
 
     std::string name = std::filesystem::path(file).stem().string();
-    std::string dir = ::testing::TempDir() + "plankfall_replay_" + name + "_" + std::to_string(getpid());
+    std::string dir = (std::filesystem::temp_directory_path() /
+                       ("plankfall_replay_" + name + "_" + std::to_string(getpid())))
+                          .string();
     int status = 0;
     std::string out = RunDriver(ScriptOfSolution(layout, file, options, result, daily), dir, status);
     ASSERT_EQ(status, 0) << out;

@@ -1,4 +1,4 @@
-// A fresh directory under /tmp for one test, removed with everything in it afterwards.
+// A fresh directory in the system's temporary folder for one test, removed with everything in it afterwards.
 #pragma once
 #include <stdlib.h>
 
@@ -13,7 +13,7 @@ namespace pftest {
 class TempDir {
   public:
     TempDir() {
-        std::string pattern = "/tmp/plankfall-test-XXXXXX";
+        std::string pattern = (std::filesystem::temp_directory_path() / "plankfall-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
