@@ -172,7 +172,11 @@ void UIManager::ShowUnlockItemPanel(int _index) {
     if (!GameConstants::LevelStarted) return;
     GameConstants::rewardItemIndex = _index;
     Rigid();
-    SetText(itemPriceText, "x" + std::to_string(GameConstants::rewardPrice));
+    // Appended rather than "x" + to_string(...): GCC 12 at -O3 sees an impossible length in the inlined
+    // insert at the front and warns (-Wstringop-overflow).
+    std::string price = "x";
+    price += std::to_string(GameConstants::rewardPrice);
+    SetText(itemPriceText, price);
     Open(unlockItemPanel);
     MaxAdsManager::Instance().ShowMrec();
 }

@@ -18,7 +18,13 @@ std::string Num(float v) {
 }
 
 std::string Pair(pf::Vec2 v) {
-    return "[" + Num(v.x) + ", " + Num(v.y) + "]";
+    // Appended piece by piece: "[" + Num(...) trips a false -Wstringop-overflow of GCC 12 at -O3.
+    std::string out = "[";
+    out += Num(v.x);
+    out += ", ";
+    out += Num(v.y);
+    out += "]";
+    return out;
 }
 
 std::string Quote(const std::string& s) {

@@ -5,6 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#if defined(__unix__) && !defined(__ANDROID__)
+#include <unistd.h>
+#define PF_CAPTURE_STDERR 1
+#endif
 
 #include "platform/audio/Pcm.h"
 #include "platform/core/Log.h"
@@ -12,6 +18,54 @@
 namespace pf {
 
 namespace {
+// Holds back what the process writes to standard error while the device is looked for: on a machine with
+// no sound card the ALSA library prints a page of its own errors there before SDL gives up. Release()
+// restores standard error and returns the held text.
+class StderrHold {
+  public:
+    StderrHold() {
+#ifdef PF_CAPTURE_STDERR
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        if (!file_) return;
+        saved_ = dup(STDERR_FILENO);
+        if (saved_ < 0 || dup2(fileno(file_), STDERR_FILENO) < 0) {
+            if (saved_ >= 0) close(saved_);
+            saved_ = -1;
+            std::fclose(file_);
+            file_ = nullptr;
+        }
+#endif
+    }
+    ~StderrHold() {
+        Release();
+    }
+    StderrHold(const StderrHold&) = delete;
+    StderrHold& operator=(const StderrHold&) = delete;
+
+    std::string Release() {
+        std::string text;
+#ifdef PF_CAPTURE_STDERR
+        if (!file_) return text;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        std::rewind(file_);
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, file_)) > 0;) text.append(buf, n);
+        std::fclose(file_);
+        file_ = nullptr;
+#endif
+        return text;
+    }
+
+  private:
+#ifdef PF_CAPTURE_STDERR
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+#endif
+};
+
 using Wavs = std::map<std::string, std::vector<uint8_t>>;
 
 Wavs Synthesise(const ClipSource& clips, const std::vector<std::string>& names) {
@@ -24,6 +78,7 @@ Wavs Synthesise(const ClipSource& clips, const std::vector<std::string>& names) 
 SdlAudio::SdlAudio(Trace*& trace, const ClipSource& clips, AudioOptions options)
     : trace_(trace), options_(options), effectNames_(clips.EffectClips()), musicNames_(clips.MusicClips()) {
     std::string why;
+    StderrHold hold;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
     } else {
@@ -38,6 +93,9 @@ SdlAudio::SdlAudio(Trace*& trace, const ClipSource& clips, AudioOptions options)
             Mix_VolumeMusic(static_cast<int>(std::lround(options_.musicVolume * MIX_MAX_VOLUME)));
         }
     }
+    std::string held = hold.Release();
+    // With a device, whatever the libraries said is passed on; without one, the line below says it all.
+    if (open_ && !held.empty()) std::fputs(held.c_str(), stderr);
     if (!open_) {
         Log::Warning("Audio: no audio device could be opened (" + why + "); the game runs silently");
         return;

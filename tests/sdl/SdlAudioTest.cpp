@@ -2,6 +2,7 @@
 // clips play on the mixer when there is one, and the silent case is logged once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "art/SoundSynth.h"
@@ -82,5 +83,24 @@ TEST(SdlAudio, UnknownClipsAreTracedAndLoggedOnce) {
         EXPECT_EQ(audio.played(), 0);
         EXPECT_EQ(log.Count("boomClip"), 1);
         EXPECT_EQ(t.Events("sound").size(), 2u);
+    });
+}
+
+// Where no sound card exists the ALSA library prints a page of its own errors to standard error while
+// SDL looks for one; only the game's one log line may remain.
+TEST(SdlAudio, NoSoundCardLeavesStandardErrorToTheOneLogLine) {
+    WithAudioDriver("alsa", [] {
+        Traced t;
+        testing::internal::CaptureStderr();
+        bool open = false;
+        {
+            SdlAudio audio(t.ptr);
+            open = audio.deviceOpen();
+        }
+        std::string err = testing::internal::GetCapturedStderr();
+        if (open) return;  // a machine with sound: what the libraries said is passed on
+        EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("runs silently"), std::string::npos) << err;
     });
 }

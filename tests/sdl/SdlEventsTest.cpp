@@ -20,7 +20,7 @@ struct LifeLog {
     explicit LifeLog(Lifecycle& l) {
         l.focusChanged.Subscribe([this](bool on) { seen.push_back(on ? "focus" : "unfocus"); });
         l.pause.Subscribe([this](bool on) { seen.push_back(on ? "pause" : "resume"); });
-        l.willEnterBackground.Subscribe([this] { seen.push_back("willEnterBackground"); });
+        l.willEnterBackground.Subscribe([this] { seen.emplace_back("willEnterBackground"); });
         l.lowMemory.Subscribe([this] { seen.push_back("lowMemory"); });
         l.quitting.Subscribe([this] { seen.push_back("quitting"); });
         l.unloading.Subscribe([this] { seen.push_back("unloading"); });
