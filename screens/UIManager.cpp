@@ -194,6 +194,8 @@ void UIManager::StartSpecificLevel() {
         if (GameManager::Instance) GameManager::Instance->PickCurrentLevel();
     }
     GameConstants::isCageLevel = false;
+    // The player asked for a numbered level: a daily level played before must not take its place.
+    GameConstants::isDailyLevel = false;
     GameConstants::retry = true;
     if (GameManager::Instance) GameManager::Instance->RefreshScene();
 }

@@ -247,6 +247,37 @@ TEST_F(LevelFlow, LevelNumberFieldJumpsToValidNumbersOnly) {
     }
 }
 
+// After a daily level the menu still carries the daily flag; a jump asks for a numbered level, and that
+// level starts, not the daily one with its tutorial.
+TEST_F(LevelFlow, LevelNumberJumpAfterADailyLevelStartsTheLevelAskedFor) {
+    Levels(5);
+    NoOffers();
+    LevelCatalog::Current().dailyLevel = {flowtest::Layout(DailyLayout("d1"), "daily1")};
+    Start();
+    Challenge today{3, 1, false};
+    ui().currentChallenge = &today;
+    Click("DailyButton");
+    Click("DailyPlayButton");
+    Click("ContinueTutorialButton");
+    Seconds(2.1);
+    SolveOneScrew();
+    Seconds(3);
+    ASSERT_TRUE(Shown(ui().completePanel));
+    Click("NextButton");
+    Frames(1);
+    ASSERT_TRUE(Shown(ui().mainPanel));
+    record().dailyCompletedLevels.clear();  // the daily tutorial would open for a daily start
+
+    ui().levelNum->text = "3";
+    Click("JumpButton");
+    Frames(1);
+    EXPECT_FALSE(GameConstants::isDailyLevel);
+    EXPECT_FALSE(Shown(ui().challengeTutorialPanel));
+    ASSERT_TRUE(GameManager::IsGameStarted());
+    EXPECT_EQ(gm().currentPart->name(), "Level:easy3");
+    EXPECT_EQ(ui().levelText->text, "Level 3");
+}
+
 TEST_F(LevelFlow, InterstitialsAreSpacedWhenMovingOnAndShownOnEveryRestart) {
     struct Case {
         int levelPerAd, startInterFrom, won;
