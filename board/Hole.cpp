@@ -36,13 +36,16 @@ void Hole::Init() {
 
 bool Hole::CheckHoleOpen() {
     int count = 0;
-    pf::Vec3 here = gameObject().position();
-    for (pf::Rigidbody2D* body : barToAttach) {
-        pf::GameObject& plank = body->gameObject();
-        for (int i = 0; i < plank.childCount(); ++i)
-            if (pf::Distance(plank.GetChild(i)->position(), here) < kAligned) ++count;
-    }
+    for (pf::Rigidbody2D* body : barToAttach) count += AlignedMarkers(body->gameObject());
     return count == static_cast<int>(barToAttach.size());
+}
+
+int Hole::AlignedMarkers(const pf::GameObject& plank) const {
+    int count = 0;
+    pf::Vec3 here = gameObject().position();
+    for (int i = 0; i < plank.childCount(); ++i)
+        if (pf::Distance(plank.GetChild(i)->position(), here) < kAligned) ++count;
+    return count;
 }
 
 std::vector<pf::HingeJoint2D*> Hole::HingeJoints() const {

@@ -26,6 +26,8 @@ class Hole : public pf::Component {
     void SetHoleColor();
     void Init();
     bool CheckHoleOpen();
+    // How many of `plank`'s hole markers line up with this hole (closer than 0.05, in three dimensions).
+    int AlignedMarkers(const pf::GameObject& plank) const;
     void SetJointBody();
     void DetachJointBody();
     void UnlockHole();

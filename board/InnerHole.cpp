@@ -2,6 +2,7 @@
 
 #include "board/Controller.h"
 #include "board/Hole.h"
+#include "board/HoleRefusal.h"
 #include "board/Screw.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/scene/GameObject.h"
@@ -20,7 +21,8 @@ void InnerHole::HoleClick() {
     Hole& hole = *_hole;
     GameConstants::LastMoveTime = 0;
     hole.joinBars = false;
-    if (hole.CheckHoleOpen() && !hole.locked && ctl->selectedScrew) {
+    const bool open = hole.CheckHoleOpen();
+    if (open && !hole.locked && ctl->selectedScrew) {
         Screw* lifted = ctl->selectedScrew;
         if (hole.screwAvailable) {
             lifted->Disselect();
@@ -45,5 +47,7 @@ void InnerHole::HoleClick() {
             }
         }
     }
+    // An empty hole under wood with no drilled hole on it: the screw stays lifted; show what is in the way.
+    if (!open && !hole.locked && !hole.screwAvailable && ctl->selectedScrew) ShowHoleRefused(hole);
     if (hole.locked && screen) screen->ShowUnlockItemPanel(0);
 }

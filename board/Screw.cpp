@@ -32,6 +32,11 @@ void Screw::OnEnable() {
     }
 }
 
+void Screw::OnDestroy() {
+    if (Controller::Instance && Controller::Instance->selectedScrew == this)
+        Controller::Instance->selectedScrew = nullptr;
+}
+
 void Screw::SetScrewColor() {
     if (!screwTop) return;
     screwTop->color = {1, 1, 1, 1};

@@ -23,6 +23,8 @@ class Screw : public pf::Component {
 
     void Start() override;
     void OnEnable() override;
+    // A screw that goes while lifted (its part's layout is replaced) is no longer the controller's.
+    void OnDestroy() override;
     void SetScrewColor();
     void OpenScrewAnim();
     void CloseScrewAnim();

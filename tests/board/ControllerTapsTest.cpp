@@ -137,3 +137,15 @@ TEST_F(BoardAlone, ScrewPinsEveryPlankOverItsNewHole) {
 }
 
 }  // namespace
+
+// A screw still in the air when its part ends (the last plank falls while the player holds another
+// screw) goes with its layout; the next part's first tap must not reach back to it.
+TEST_F(BoardFixture, ScrewLiftedWhenItsPartIsReplacedIsForgotten) {
+    Play(kTwoScrews);
+    TapScrew("s1");
+    ASSERT_NE(controller->selectedScrew, nullptr);
+    Play(kTwoScrews);
+    EXPECT_EQ(controller->selectedScrew, nullptr);
+    TapScrew("s2");
+    EXPECT_EQ(controller->selectedScrew, &ScrewNamed("s2"));
+}
