@@ -64,6 +64,7 @@ void UIManager::Update() {
         std::snprintf(buf, sizeof buf, "%.0f fps", fps);
         fpsText->text = buf;  // every frame: not traced
     }
+    FollowTutorialAnchor();
     if (engine().input().backKeyDown()) ShowExitPanel();
 }
 

@@ -182,8 +182,13 @@ class UIManager : public pf::Component, public BoardScreen {
     void StartAnim();
     void RequestAppReview();
     void SetBoosterLook(pf::Button* btn, bool usable, const std::string& normal, const std::string& black);
+    // Puts the two tutorial anchors on the running layout's screw to lift and the hole that takes it.
+    void AimTutorialAnchors();
+    // While the hand is shown: keeps it on its anchor (the layout is made after the HUD is shown).
+    void FollowTutorialAnchor();
 
     bool showTutorial = true;
+    bool tutorialOnScrew = true;  // the hand points at the screw (else at the hole)
     pf::Vec3 screwPos, holePos;
     float deltaTime = 0;
     bool isZoneActive = false;

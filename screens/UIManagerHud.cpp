@@ -2,7 +2,9 @@
 // hand, hard-part notice, wait panel).
 #include "ads/MaxAdsManager.h"
 #include "board/Controller.h"
+#include "board/LevelData.h"
 #include "board/Screw.h"
+#include "board/TutorialTargets.h"
 #include "levels/GameEvents.h"
 #include "levels/GameManager.h"
 #include "platform/scene/Engine.h"
@@ -148,6 +150,8 @@ void UIManager::ShowTutorial(bool onScrew) {
     auto& gc = GameConstants::Instance();
     if (gc.currentLevelNo <= 1 && GameConstants::currentLevelPart == 0 && showTutorial &&
         !GameConstants::isDailyLevel && !GameConstants::isCageLevel) {
+        AimTutorialAnchors();
+        tutorialOnScrew = onScrew;
         if (tutorialScrewPos) screwPos = tutorialScrewPos->position();
         if (tutorialHolePos) holePos = tutorialHolePos->position();
         if (tutorialHand) tutorialHand->gameObject().SetPosition(onScrew ? screwPos : holePos);
@@ -157,6 +161,28 @@ void UIManager::ShowTutorial(bool onScrew) {
         }
     }
     HideTutorial();
+}
+
+void UIManager::AimTutorialAnchors() {
+    LevelData* level = GameManager::Instance ? GameManager::Instance->currentLevelData : nullptr;
+    if (!level) return;
+    Screw* lifted = Controller::Instance ? Controller::Instance->selectedScrew : nullptr;
+    TutorialTargets at = FindTutorialTargets(*level, lifted);
+    auto place = [](pf::GameObject* anchor, const std::optional<pf::Vec3>& p) {
+        if (!anchor || !p) return;
+        pf::Vec3 to{p->x, p->y, anchor->position().z};
+        if (anchor->position() != to) anchor->SetPosition(to);
+    };
+    place(tutorialScrewPos, at.screw);
+    place(tutorialHolePos, at.hole);
+}
+
+void UIManager::FollowTutorialAnchor() {
+    if (!showTutorial || !tutorialHand || !tutorialHand->activeSelf()) return;
+    AimTutorialAnchors();
+    pf::GameObject* anchor = tutorialOnScrew ? tutorialScrewPos : tutorialHolePos;
+    if (anchor && tutorialHand->position() != anchor->position())
+        tutorialHand->SetPosition(anchor->position());
 }
 
 void UIManager::HideTutorial() {
