@@ -9,6 +9,7 @@
 #include "board/InnerHole.h"
 #include "board/InnerScrew.h"
 #include "board/LevelData.h"
+#include "board/LockView.h"
 #include "board/Screw.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/HingeJoint2D.h"
@@ -26,8 +27,10 @@ constexpr float kPlankZ = 0.0f;
 constexpr float kHoleZ = 0.0f;
 constexpr float kTapZ = -0.2f;
 
-// Drawing order (higher in front): board, holes, planks, screws and their overlays.
-constexpr int kBoardOrder = 0, kHoleOrder = 5, kPlankOrder = 10, kLockOrder = 90, kScrewOrder = 100;
+// Drawing order (higher in front): board, holes and their locks, planks, screws and their overlays, and
+// the padlock badges on screws that rest in locked holes.
+constexpr int kBoardOrder = 0, kHoleOrder = 5, kLockOrder = 6, kPlankOrder = 10, kScrewOrder = 100,
+              kLockBadgeOrder = 900;
 
 pf::ShapeDef Circle(float r) {
     pf::ShapeDef s;
@@ -106,6 +109,11 @@ pf::GameObject& InstantiateLevel(pf::Engine& engine, const LevelLayout& layout) 
         hole.holeSprite = &obj.AddComponent<pf::SpriteRenderer>("hole", pf::Vec2{0.56f, 0.56f}, kHoleOrder);
         pf::GameObject& lock = obj.CreateChild("Lock");
         lock.AddComponent<pf::SpriteRenderer>("lock", pf::Vec2{0.6f, 0.6f}, kLockOrder);
+        lock.AddComponent<LockView>();
+        pf::GameObject& badge = lock.CreateChild("LockBadge");
+        badge.SetLocalPosition({0.2f, -0.2f, 0});
+        badge.AddComponent<pf::SpriteRenderer>("lock", pf::Vec2{0.36f, 0.36f}, kLockBadgeOrder);
+        badge.SetActive(false);
         lock.SetActive(h.locked);
         pf::GameObject& tap = obj.CreateChild("Tap");
         tap.SetTag("InnerHole");
