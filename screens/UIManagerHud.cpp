@@ -178,11 +178,11 @@ void UIManager::AimTutorialAnchors() {
 }
 
 void UIManager::FollowTutorialAnchor() {
-    if (!showTutorial || !tutorialHand || !tutorialHand->activeSelf()) return;
+    if (!showTutorial || !tutorialHand || !tutorialHand->gameObject().activeSelf()) return;
     AimTutorialAnchors();
     pf::GameObject* anchor = tutorialOnScrew ? tutorialScrewPos : tutorialHolePos;
-    if (anchor && tutorialHand->position() != anchor->position())
-        tutorialHand->SetPosition(anchor->position());
+    pf::GameObject& hand = tutorialHand->gameObject();
+    if (anchor && hand.position() != anchor->position()) hand.SetPosition(anchor->position());
 }
 
 void UIManager::HideTutorial() {

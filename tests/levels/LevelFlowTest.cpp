@@ -273,7 +273,7 @@ TEST_F(LevelFlow, LevelNumberJumpAfterADailyLevelStartsTheLevelAskedFor) {
     Frames(1);
     EXPECT_FALSE(GameConstants::isDailyLevel);
     EXPECT_FALSE(Shown(ui().challengeTutorialPanel));
-    ASSERT_TRUE(GameManager::IsGameStarted());
+    ASSERT_TRUE(GameManager::Instance->IsGameStarted());
     EXPECT_EQ(gm().currentPart->name(), "Level:easy3");
     EXPECT_EQ(ui().levelText->text, "Level 3");
 }

@@ -18,7 +18,7 @@ TEST_F(TutorialHand, ATapWhereTheHandPointsMakesTheFirstMoveOfLevelOne) {
     NoOffers();
     Start();
     Click("PlayButton");
-    pf::GameObject& hand = *ui().tutorialHand;
+    pf::GameObject& hand = ui().tutorialHand->gameObject();
     ASSERT_TRUE(Shown(&hand));
     Frames(1);
 

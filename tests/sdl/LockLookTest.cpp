@@ -4,6 +4,7 @@
 // screw is lifted.
 #include <cmath>
 
+#include "art/ArtSources.h"
 #include "board/LockView.h"
 #include "platform/render/DrawList.h"
 #include "platform/sdl/Screenshot.h"
@@ -29,16 +30,16 @@ const char* kLocks = R"({
 class LockLook : public BoardFixture {
   protected:
     LockLook() { sdltest::UseDummyDrivers(); }
-    pf::art::Image Picture() {
-        pf::OffscreenRenderer r;
+    pf::RgbaImage Picture() {
+        pf::OffscreenRenderer r(pf::art::Sprites());
         EXPECT_TRUE(r.ok()) << r.error();
-        pf::art::Image img;
+        pf::RgbaImage img;
         r.Draw(pf::BuildDrawList(engine));
         r.ReadPixels(img);
         return img;
     }
     // Mean colour difference of two pictures in a disc of `radius` pixels around a world point.
-    float Difference(const pf::art::Image& a, const pf::art::Image& b, pf::Vec2 world, float radius = 12) {
+    float Difference(const pf::RgbaImage& a, const pf::RgbaImage& b, pf::Vec2 world, float radius = 12) {
         pf::Vec2 c = engine.input().camera().WorldToScreen({world.x, world.y, 0});
         float sum = 0;
         int n = 0;
@@ -59,9 +60,9 @@ class LockLook : public BoardFixture {
 
 TEST_F(LockLook, LocksShowOnTheBoardAndThroughDrilledHolesButNotThroughWood) {
     Play(kLocks);
-    pf::art::Image locked = Picture();
+    pf::RgbaImage locked = Picture();
     UnlockAll();
-    pf::art::Image open = Picture();
+    pf::RgbaImage open = Picture();
     EXPECT_GT(Difference(locked, open, {-1.2f, -2.5f}), 0.3f) << "bare board";
     EXPECT_GT(Difference(locked, open, {0, 1.5f}, 8), 0.3f) << "through p1's drilled hole";
     EXPECT_LT(Difference(locked, open, {0, -0.5f}), 0.01f) << "under p2's solid wood";
@@ -74,12 +75,12 @@ TEST_F(LockLook, AScrewInALockedHoleCarriesABadgeUntilItIsLifted) {
     EXPECT_TRUE(view.badgeShown());
     EXPECT_FALSE(HoleNamed("l3").gameObject().GetChild(0)->GetComponent<LockView>()->badgeShown());
     const pf::Vec2 badge{1.2f + 0.2f, -2.5f - 0.2f};
-    pf::art::Image withBadge = Picture();
+    pf::RgbaImage withBadge = Picture();
 
     TapScrew("s5");
     Frames(1);
     EXPECT_FALSE(view.badgeShown()) << "the screw is in the air";
-    pf::art::Image lifted = Picture();
+    pf::RgbaImage lifted = Picture();
     EXPECT_GT(Difference(withBadge, lifted, badge, 6), 0.3f);
 
     TapScrew("s5");  // put back down: the badge returns

@@ -94,7 +94,7 @@ TEST(SdlAudio, NoSoundCardLeavesStandardErrorToTheOneLogLine) {
         testing::internal::CaptureStderr();
         bool open = false;
         {
-            SdlAudio audio(t.ptr);
+            SdlAudio audio(t.ptr, art::Clips());
             open = audio.deviceOpen();
         }
         std::string err = testing::internal::GetCapturedStderr();
