@@ -6,13 +6,32 @@
 #include "levels/LevelCatalog.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/sdl/SdlBasePath.h"
 #include "platform/storage/FilePreferences.h"
 #include "startup/Screens.h"
 
+std::string FindAssetsDir(const std::string& programDir) {
+    if (programDir.empty()) return "";
+    const std::filesystem::path base(programDir);
+    for (const auto& candidate : {base / "assets", base / ".." / "share" / "plankfall" / "assets"}) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(candidate / "levels", ec))
+            return candidate.lexically_normal().string();
+    }
+    return "";
+}
+
 bool SetUpGame(pf::Engine& engine, const Options& options) {
+    std::string assets = options.assetsDir;
+    if (assets.empty()) {
+        assets = FindAssetsDir(pf::SdlBasePath());
+        if (assets.empty()) {
+            pf::Log::Error("No assets folder beside the program or in its install layout (give --assets)");
+            return false;
+        }
+    }
     try {
-        LevelCatalog::Current() =
-            LevelCatalog::LoadFrom((std::filesystem::path(options.assetsDir) / "levels").string());
+        LevelCatalog::Current() = LevelCatalog::LoadFrom((std::filesystem::path(assets) / "levels").string());
     } catch (const LevelError& e) {
         pf::Log::Error(std::string("Level content refused: ") + e.what());
         return false;

@@ -8,6 +8,10 @@ namespace pf {
 class Engine;
 }
 
+// The assets folder for a program in `programDir`: `assets` beside it (the build tree), else the
+// install layout's `../share/plankfall/assets`; the first that holds `levels`. "" when neither does.
+std::string FindAssetsDir(const std::string& programDir);
+
 // Loads the level catalog and registers the screens; returns false (after a log line) on bad content.
 bool SetUpGame(pf::Engine& engine, const Options& options);
 // Loads the first screen: the boot screen, or the one named by --start. False (after a log line) when

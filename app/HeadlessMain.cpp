@@ -12,6 +12,7 @@
 #include "platform/core/JsonLimits.h"
 #include "platform/core/Log.h"
 #include "platform/headless/ScriptDriver.h"
+#include "platform/headless/TraceLog.h"
 #include "platform/render/DrawList.h"
 #include "platform/scene/Engine.h"
 #include "platform/sdl/Screenshot.h"
@@ -28,16 +29,8 @@ int RunProgram(const Options& options, HeadlessMachine& machine, std::istream& s
     auto& services = engine.services();
     services.trace->SetWriter([](const std::string& line) { std::cout << line << "\n"; });
     pf::Log::SetQuiet(true);
-    pf::Log::SetSink([&](pf::LogLevel level, const std::string& text) {
-        services.trace->Emit("log", {{"level", level == pf::LogLevel::Error     ? "error"
-                                               : level == pf::LogLevel::Warning ? "warning"
-                                                                                : "info"},
-                                     {"text", text}});
-    });
     // The sink points into this run's engine: it goes before the engine does, on every way out.
-    struct SinkReset {
-        ~SinkReset() { pf::Log::SetSink(nullptr); }
-    } sinkReset;
+    pf::TraceLog traceLog(*services.trace);
     InstallPreferences(engine, DataDirFor(options));
     if (!ApplyStandIns(engine, options)) return 2;
     machine.ApplyTo(engine);

@@ -3,13 +3,8 @@
 #include <charconv>
 #include <iostream>
 
-#ifndef PLANKFALL_ASSETS_DIR
-#define PLANKFALL_ASSETS_DIR "assets"
-#endif
-
 std::optional<Options> ParseOptions(int argc, char** argv) {
     Options o;
-    o.assetsDir = PLANKFALL_ASSETS_DIR;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char* what) -> std::optional<std::string> {

@@ -8,7 +8,7 @@ struct Options {
     bool headless = false;
     std::string script = "-";  // headless: script file, "-" for standard input
     std::optional<std::string> dataDir;
-    std::string assetsDir;
+    std::string assetsDir;  // "" for the folder found beside the program (FindAssetsDir)
     uint64_t seed = 1;
     std::string startScreen;  // "" for the boot screen
     // The stand-in device: total memory in megabytes and network reachability (unset: the machine's).

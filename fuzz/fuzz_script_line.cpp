@@ -3,12 +3,20 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/FuzzTrace.h"
 #include "platform/headless/ScriptDriver.h"
 #include "platform/scene/Engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static pf::Engine engine;
+    static pf::TraceLog log(*engine.services().trace);
     static pf::ScriptDriver driver(engine);
+    static bool quiet = [] {
+        engine.services().trace->SetWriter([](const std::string&) {});
+        pf::Log::SetQuiet(true);
+        return true;
+    }();
+    (void)quiet;
     std::string line(reinterpret_cast<const char*>(data), size);
     // Long waits only cost time; the parser is what is under test. The words are the driver's own, so a
     // line that starts with other white space is skipped too.
