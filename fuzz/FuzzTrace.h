@@ -9,12 +9,14 @@
 
 namespace fuzzsupport {
 
-// The trace of targets that run no engine; the writer only measures what it gets.
+// Bytes the writers were given; the text itself is not kept.
+inline size_t traceBytes = 0;
+
+// The trace of targets that run no engine.
 inline pf::Trace& StandaloneTrace() {
     static pf::Trace trace;
-    static size_t written = 0;
     static bool once = [] {
-        trace.SetWriter([](const std::string& line) { written += line.size(); });
+        trace.SetWriter([](const std::string& line) { traceBytes += line.size(); });
         pf::Log::SetQuiet(true);
         return true;
     }();

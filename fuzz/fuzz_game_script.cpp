@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetRunStatics();
     {
         pf::Engine engine({1});
-        engine.services().trace->SetWriter([](const std::string&) {});
+        engine.services().trace->SetWriter(
+            [](const std::string& line) { fuzzsupport::traceBytes += line.size(); });
         pf::TraceLog log(*engine.services().trace);
         InstallPreferences(engine, "");  // in memory
         Options options;

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static pf::TraceLog log(*engine.services().trace);
     static pf::ScriptDriver driver(engine);
     static bool quiet = [] {
-        engine.services().trace->SetWriter([](const std::string&) {});
+        engine.services().trace->SetWriter(
+            [](const std::string& line) { fuzzsupport::traceBytes += line.size(); });
         pf::Log::SetQuiet(true);
         return true;
     }();

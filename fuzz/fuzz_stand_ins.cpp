@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (std::filesystem::temp_directory_path() / ("plankfall-fuzz-standins-" + std::to_string(::getpid())))
             .string();
     static bool quiet = [] {
-        engine.services().trace->SetWriter([](const std::string&) {});
+        engine.services().trace->SetWriter(
+            [](const std::string& line) { fuzzsupport::traceBytes += line.size(); });
         pf::Log::SetQuiet(true);
         return true;
     }();

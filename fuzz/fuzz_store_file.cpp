@@ -11,7 +11,15 @@
 #include "fuzz/FuzzTrace.h"
 #include "platform/storage/FilePreferences.h"
 
+namespace {
+// Durability is not what is fuzzed: skipping fsync lets many more files be read per second.
+struct NoSync : pf::FileCalls {
+    int Fsync(int) override { return 0; }
+};
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static NoSync calls;
     fuzzsupport::InstallTraceLog();
     static const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("plankfall-fuzz-store-" + std::to_string(::getpid()));
@@ -19,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "prefs.json", std::ios::binary).write(reinterpret_cast<const char*>(data), size);
     {
-        pf::FilePreferences prefs(dir);
+        pf::FilePreferences prefs(dir, {.calls = &calls});
         fuzzsupport::Require(prefs.SetString("fuzz", "written"));
     }
-    pf::FilePreferences again(dir);
+    pf::FilePreferences again(dir, {.calls = &calls});
     fuzzsupport::Require(again.GetString("fuzz") == "written");
     return 0;
 }
