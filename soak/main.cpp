@@ -118,7 +118,10 @@ bool Run(const Settings& s, std::mt19937_64& rng, Totals& t) {
         } else if (roll < 730) {
             line = pick(4) ? "network on" : "network off";
         } else if (roll < 745) {
-            line = "type LevelNumberField " + std::to_string(pick(3) ? 1 + pick(60) : pick(2000) - 1000);
+            bool field = false;
+            for (auto& root : engine.roots()) field = field || root->FindDeep("LevelNumberField");
+            if (field)
+                line = "type LevelNumberField " + std::to_string(pick(3) ? 1 + pick(60) : pick(2000) - 1000);
         } else if (roll < 995) {
             line = "frames " + std::to_string(1 + pick(pick(5) ? 60 : 600));
         } else {

@@ -48,7 +48,20 @@ ScriptDriver::ScriptDriver(Engine& engine) : engine_(engine) {
         Count(a, 1, "click CONTROL");
         Button* b = FindButton(engine_, a[0]);
         if (!b) throw ScriptError("click CONTROL: no control named \"" + a[0] + "\"");
-        b->Click();
+        // The way a tap on its middle would take: under a panel or anything else in front it is not
+        // reached, so a script cannot press what a player cannot.
+        auto* element = b->gameObject().GetComponent<UIElement>();
+        UIElement* front = element && b->isActiveAndEnabled()
+                               ? FrontTargetAt(engine_, b->gameObject().position().xy())
+                               : element;
+        if (front == element) {
+            b->Click();  // refuses (and says so) when hidden or not usable
+        } else {
+            engine_.services().trace->Emit("click",
+                                           {{"control", a[0]},
+                                            {"accepted", false},
+                                            {"covered_by", front ? front->gameObject().name() : ""}});
+        }
         Frames(1);
     });
     Register("type", "type FIELD TEXT", [this](const Args& a) {

@@ -69,10 +69,14 @@ Button* FindButtonIn(GameObject& o, const std::string& name) {
 }
 }  // namespace
 
-bool DispatchUiTap(Engine& engine, Vec2 screenPx) {
-    Vec3 w = engine.input().ScreenToWorld(screenPx);
+UIElement* FrontTargetAt(Engine& engine, Vec2 worldPoint) {
     UIElement* front = nullptr;
-    for (size_t i = 0; i < engine.roots().size(); ++i) CollectTargets(*engine.roots()[i], w.xy(), front);
+    for (size_t i = 0; i < engine.roots().size(); ++i) CollectTargets(*engine.roots()[i], worldPoint, front);
+    return front;
+}
+
+bool DispatchUiTap(Engine& engine, Vec2 screenPx) {
+    UIElement* front = FrontTargetAt(engine, engine.input().ScreenToWorld(screenPx).xy());
     if (!front) return false;
     engine.input().ConsumeTap();
     if (auto* b = front->gameObject().GetComponent<Button>()) b->Click();

@@ -86,3 +86,22 @@ TEST(HostileInput, QuitControlEndsTheRunAndSavesAsTheWindowBuildDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HostileInput, ClickReachesOnlyWhatATapWould) {
+    auto dir = FreshDir();
+    pftest::ProgramRun r =
+        pftest::RunPlankfall("back\nclick JumpButton\nclick StayButton\nclick JumpButton\n", dir,
+                             "--data-dir " + (dir / "data").string() + " --start GamePlay");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto clicks = r.Events("click");
+    ASSERT_EQ(clicks.size(), 3u) << r.out;
+    EXPECT_EQ(clicks[0]["control"], "JumpButton");
+    EXPECT_FALSE(clicks[0]["accepted"].get<bool>()) << "the exit panel covers the menu";
+    EXPECT_NE(clicks[0].value("covered_by", ""), "");
+    EXPECT_TRUE(clicks[1]["accepted"].get<bool>());
+    EXPECT_TRUE(clicks[2]["accepted"].get<bool>()) << "with the panel gone the control is reached";
+}
+
+}  // namespace
