@@ -65,9 +65,12 @@ std::string BrokenInvariant(pf::Engine& engine) {
     for (auto& p : state["ui"]["panels"])
         for (const char* m : kModal)
             if (p == m) open = m;
+    // The level reward's panel is hidden while its cash flies and closed when the flight lands.
+    bool cashFlying = false;
+    for (auto& p : state["ui"]["panels"]) cashFlying = cashFlying || p == "CashFly";
     const float rate = engine.clock().rate();
     if (!open.empty() && rate != 0) return open + " is open and the clock runs at " + std::to_string(rate);
-    if (open.empty() && rate == 0) return "the clock is stopped with no modal panel open";
+    if (open.empty() && !cashFlying && rate == 0) return "the clock is stopped with no modal panel open";
     return "";
 }
 

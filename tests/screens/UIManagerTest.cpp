@@ -86,7 +86,7 @@ TEST_F(Screens, BoosterButtonsOfferTheirItemAndUseGivesIt) {
     }
 }
 
-TEST_F(Screens, BackKeyOpensTheExitPanelOverThePauseAndStayRunsTheClockAgain) {
+TEST_F(Screens, BackKeyOpensTheExitPanelOverThePauseAndStayLeavesThePauseInCharge) {
     Levels(1);
     NoOffers();
     Start();
@@ -100,10 +100,37 @@ TEST_F(Screens, BackKeyOpensTheExitPanelOverThePauseAndStayRunsTheClockAgain) {
     Click("StayButton");
     EXPECT_FALSE(Shown(ui().exitPanel));
     EXPECT_TRUE(Shown(ui().pausePanel)) << "the pause panel is still there";
-    EXPECT_EQ(engine->clock().rate(), 1) << "even so the clock runs";
-    EXPECT_FALSE(GameConstants::UiOpen);
+    EXPECT_EQ(engine->clock().rate(), 0) << "so the clock stays stopped";
+    EXPECT_TRUE(GameConstants::UiOpen);
     Click("ResumeButton");
     EXPECT_FALSE(Shown(ui().pausePanel));
+    EXPECT_EQ(engine->clock().rate(), 1);
+    EXPECT_FALSE(GameConstants::UiOpen);
+}
+
+TEST_F(Screens, RewardFlightLandingBehindTheBoosterOfferKeepsTheClockStopped) {
+    Levels(2);
+    record().showRateUs = false;
+    record().Coins = 5;
+    record().currentLevelNo = 2;
+    GameConstants::next = true;
+    Start();
+    ASSERT_TRUE(Shown(ui().rewardPanel));
+    Click("CollectButton");
+    ASSERT_TRUE(Shown(ui().cashObj));
+    EXPECT_TRUE(Click("UnlockButton")) << "a booster while the cash is still flying";
+    ASSERT_TRUE(Shown(ui().unlockItemPanel));
+    const float timer = gm().timer;
+    Seconds(0.6);
+    EXPECT_FALSE(Shown(ui().cashObj)) << "the flight has landed";
+    EXPECT_TRUE(Shown(ui().unlockItemPanel));
+    EXPECT_EQ(engine->clock().rate(), 0) << "the offer still covers the board";
+    EXPECT_TRUE(GameConstants::UiOpen);
+    Seconds(2);
+    EXPECT_EQ(gm().timer, timer) << "no countdown behind the panel";
+    Click("CloseItemButton");
+    EXPECT_EQ(engine->clock().rate(), 1);
+    EXPECT_FALSE(GameConstants::UiOpen);
 }
 
 TEST_F(Screens, HideAllLeavesTheRatingPromptAndTheInternetBlocker) {
