@@ -10,7 +10,7 @@ class LevelData;
 
 // Friction at the pin: a plank left hanging on one screw settles within a few seconds instead of swinging
 // for half a minute, so the holes it passes over stop opening and closing under the player.
-constexpr float kPlankAngularDamping = 4.0f;
+constexpr float kPlankAngularDamping = 12.0f;
 
 // Collider radii: a hole's trigger, its tap target, a screw and its tap target.
 constexpr float kHoleRadius = 0.2f;

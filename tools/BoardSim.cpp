@@ -1,6 +1,7 @@
 #include "tools/BoardSim.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/Controller.h"
 #include "board/Hole.h"
@@ -17,7 +18,15 @@ namespace {
 constexpr float kAligned = 0.05f;
 // The driver's engine seed when none is given.
 constexpr uint64_t kSeed = 1;
+// A loose plank this far below the board's edge (beyond its own reach) is gone for good.
+constexpr float kGoneMargin = 0.5f;
 }  // namespace
+
+std::vector<pf::Vec2> PlankCorners(const PlankDef& p) {
+    if (!p.polygon.empty()) return p.polygon;
+    float w = p.size.x / 2, h = p.size.y / 2;
+    return {{-w, -h}, {w, -h}, {w, h}, {-w, h}};
+}
 
 const char* PartKindName(PartKind kind) {
     switch (kind) {
@@ -136,6 +145,64 @@ bool BoardSim::MarkerOn(int plank, int hole) const {
 
 pf::Vec2 BoardSim::PlankPosition(int plank) const {
     return planks_[plank]->position().xy();
+}
+
+float BoardSim::PlankRotation(int plank) const {
+    return planks_[plank]->eulerAngles().z;
+}
+
+bool BoardSim::Loose(int plank) const {
+    for (Hole* h : holes_)
+        for (pf::HingeJoint2D* j : h->HingeJoints())
+            if (PlankIndex(j->connectedBody()) == plank) return false;
+    return true;
+}
+
+bool BoardSim::Gone(int plank) const {
+    float reach = 0;
+    for (pf::Vec2 c : PlankCorners(layout_.planks[plank])) reach = std::max(reach, std::sqrt(c.x * c.x + c.y * c.y));
+    float bottom = layout_.boardPosition.y - layout_.boardSize.y / 2;
+    return PlankPosition(plank).y < bottom - reach - kGoneMargin;
+}
+
+bool BoardSim::AtRest() const {
+    for (int p = 0; p < plankCount(); ++p) {
+        if (Loose(p)) {
+            if (!Gone(p)) return false;
+        } else if (const auto* rb = planks_[p]->GetComponent<pf::Rigidbody2D>(); rb && rb->awake()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int BoardSim::Settle(int maxFrames) {
+    for (int f = 0; f <= maxFrames; ++f) {
+        if (AtRest()) return f;
+        if (f < maxFrames) Frames(1);
+    }
+    return -1;
+}
+
+LevelLayout BoardSim::RestLayout() const {
+    LevelLayout out = layout_;
+    out.planks.clear();
+    for (int p = 0; p < plankCount(); ++p) {
+        if (Loose(p)) continue;
+        PlankDef d = layout_.planks[p];
+        d.position = PlankPosition(p);
+        d.rotation = PlankRotation(p);
+        out.planks.push_back(d);
+    }
+    for (int h = 0; h < holeCount(); ++h) {
+        out.holes[h].pins.clear();
+        for (int p : Pins(h)) out.holes[h].pins.push_back(layout_.planks[p].id);
+    }
+    for (int s = 0; s < screwCount(); ++s) {
+        int h = ScrewHole(s);
+        out.screws[s].hole = h >= 0 ? layout_.holes[h].id : "";
+    }
+    return out;
 }
 
 bool BoardSim::Finished() const {

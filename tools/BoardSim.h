@@ -23,6 +23,9 @@ enum class PartKind { Normal, Cage, Daily };
 
 const char* PartKindName(PartKind kind);
 
+// A plank's outline in its own frame: its polygon, else its box.
+std::vector<pf::Vec2> PlankCorners(const PlankDef& p);
+
 class BoardSim {
   public:
     BoardSim(const LevelLayout& layout, PartKind kind);
@@ -56,6 +59,19 @@ class BoardSim {
     // Whether one of the plank's hole markers lies on the hole now (within the game's 0.05).
     bool MarkerOn(int plank, int hole) const;
     pf::Vec2 PlankPosition(int plank) const;
+    float PlankRotation(int plank) const;
+    // No hinge joint holds the plank any more.
+    bool Loose(int plank) const;
+    // The plank has fallen so far below the board that it can never again lie over a hole.
+    bool Gone(int plank) const;
+    // Every plank still on the board hangs still (its body asleep) and every loose plank is gone.
+    bool AtRest() const;
+    // Runs frames until the board is at rest, at most `maxFrames`; the frames run, or -1 when the board
+    // did not come to rest in time.
+    int Settle(int maxFrames);
+    // The board as it stands, as a layout that makes it again: planks at their poses (gone planks left
+    // out), each screw in its hole, each hole pinning what its hinge joints pin. Only meaningful at rest.
+    LevelLayout RestLayout() const;
     // The part is finished (GameConstants::LevelComplete).
     bool Finished() const;
     int frame() const { return frame_; }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <map>
 
+#include "board/Controller.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,8 +23,11 @@ constexpr float kMinHoleSpacing = 0.6f;
 constexpr float kFallenY = -4.0f;
 constexpr float kScreenHalfWidth = 5.625f / 2;
 constexpr float kScreenHalfHeight = 5.0f;
-// The HUD's top bar and badges cover the screen above this height.
-constexpr float kHudTop = 3.6f;
+// The HUD's badges (level, countdown, pause) and the currency counters above them cover the screen
+// above this height.
+constexpr float kHudBottom = 3.8f;
+// A lifted screw's head reaches this far above its centre.
+constexpr float kScrewHead = 0.3f;
 // Planks that swing off the board may land this far beside it.
 constexpr float kFallSpread = 4.0f;
 constexpr int kSecondsPerMove = 4;
@@ -141,9 +146,11 @@ class RuleCheck {
             if (!board_.Contains(h.position, kHoleSprite))
                 Error(At("holes", i, h.id) + ": at (" + Fmt("%.2f", h.position.x) + ", " +
                       Fmt("%.2f", h.position.y) + ") lies off the board (" + BoardText() + ")");
-            else if (h.position.y > kHudTop)
-                Warn(At("holes", i, h.id) + ": above y = " + Fmt("%.1f", kHudTop) +
-                     ", under the HUD's top bar");
+            float lifted = h.position.y + Controller().screwOpenPos.y;
+            if (lifted + kScrewHead > kHudBottom + 1e-4f)
+                Error(At("holes", i, h.id) + ": at y = " + Fmt("%.2f", h.position.y) +
+                      ", a screw lifted from it rises to y = " + Fmt("%.2f", lifted) +
+                      ", under the HUD (keep holes at or below y = " + Fmt("%.2f", HighestHoleY()) + ")");
             for (size_t j = i + 1; j < l_.holes.size(); ++j) {
                 float d = Length(h.position - l_.holes[j].position);
                 if (d < kMinHoleSpacing - 1e-4f)
@@ -289,6 +296,10 @@ PartKind KindOfPath(const std::string& path) {
 void CheckLayoutRules(const LevelLayout& layout, PartKind kind, std::vector<std::string>& errors,
                       std::vector<std::string>& warnings) {
     RuleCheck(layout, kind, errors, warnings).Run();
+}
+
+float HighestHoleY() {
+    return kHudBottom - kScrewHead - Controller().screwOpenPos.y;
 }
 
 int LevelTimeNeeded(int moves) {

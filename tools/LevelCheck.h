@@ -38,6 +38,10 @@ PartKind KindOfPath(const std::string& path);
 void CheckLayoutRules(const LevelLayout& layout, PartKind kind, std::vector<std::string>& errors,
                       std::vector<std::string>& warnings);
 
+// The highest a hole may sit: a screw lifted from it (it rises by the controller's lift) stays below the
+// HUD's badges and counters.
+float HighestHoleY();
+
 // Seconds a part must allow for a solution of `moves` moves (4 s a move, twice over).
 int LevelTimeNeeded(int moves);
 

@@ -1,7 +1,9 @@
 #include "tools/LevelSearch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <queue>
 #include <sstream>
@@ -10,57 +12,138 @@
 
 namespace {
 
-// What the search knows of a board: each screw's hole and the planks each hole pins.
-struct Board {
-    std::vector<int> screwHole;
-    std::vector<std::vector<int>> pins;
+// Hole markers this close to a hole sit on it for good; from here to kNearMiss a marker is close enough
+// that whether it lines up hangs on how exactly the plank came to rest.
+constexpr float kSnug = 0.02f, kNearMiss = 0.15f;
+// A hole's collider (levels/LevelBuilder.cpp) and the band around its edge where a plank's wood may or
+// may not count as lying over it.
+constexpr float kHoleRadius = 0.2f, kEdgeBand = 0.04f;
+// Frames after a board is made before it is read: the empty holes' triggers report the planks over them.
+constexpr int kSenseFrames = 2;
+
+pf::Vec2 Turn(pf::Vec2 v, float degrees) {
+    float r = degrees * pf::kDegToRad, c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+float Len(pf::Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+float DistanceToOutline(const std::vector<pf::Vec2>& poly, pf::Vec2 q) {
+    bool inside = true;
+    float best = 1e9f, sign = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        pf::Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+        pf::Vec2 ab = b - a, aq = q - a;
+        float cross = ab.x * aq.y - ab.y * aq.x;
+        if (sign == 0 && cross != 0) sign = cross > 0 ? 1.0f : -1.0f;
+        if (cross * sign < 0) inside = false;
+        float t = std::clamp((aq.x * ab.x + aq.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
+        best = std::min(best, Len(q - (a + ab * t)));
+    }
+    return inside ? 0.0f : best;
+}
+
+// A hole the lifted screw can go into on a board at rest, and the planks (original indices) it pins.
+struct Target {
+    int hole;
+    std::vector<int> over;
 };
 
-Board ReadBoard(const BoardSim& sim) {
-    Board b;
-    for (int s = 0; s < sim.screwCount(); ++s) b.screwHole.push_back(sim.ScrewHole(s));
-    for (int h = 0; h < sim.holeCount(); ++h) b.pins.push_back(sim.Pins(h));
-    return b;
-}
+// A board at rest: the layout that makes it again, and what the search reads of it.
+struct Rest {
+    LevelLayout layout;
+    std::vector<int> screwHole;
+    std::vector<std::vector<int>> pins;  // per hole, original plank indices, sorted
+    std::vector<Target> targets;
+    bool finished = false;
+    int settle = 0;  // frames it took to come to rest
+};
 
 class Rules {
   public:
-    Rules(const LevelLayout& layout, PartKind kind) : layout_(layout), kind_(kind) {}
+    Rules(const LevelLayout& layout, PartKind kind) : layout_(layout), kind_(kind) {
+        for (size_t p = 0; p < layout.planks.size(); ++p) index_[layout.planks[p].id] = static_cast<int>(p);
+    }
+
+    int Original(const LevelLayout& rest, int plank) const { return index_.at(rest.planks[plank].id); }
 
     // Numbered and cage levels: screws are alike, so only which holes hold one matters; daily levels
     // also need each screw's colour.
-    std::string Key(const Board& b) const {
+    std::string Key(const std::vector<int>& screwHole, const std::vector<std::vector<int>>& pins) const {
         std::string key;
         std::vector<int> occupant(layout_.holes.size(), 0);
-        for (size_t s = 0; s < b.screwHole.size(); ++s)
-            if (b.screwHole[s] >= 0)
-                occupant[b.screwHole[s]] =
-                    kind_ == PartKind::Daily ? 1 + static_cast<int>(layout_.screws[s].color) : 1;
-        for (size_t h = 0; h < b.pins.size(); ++h) {
+        for (size_t s = 0; s < screwHole.size(); ++s)
+            if (screwHole[s] >= 0)
+                occupant[screwHole[s]] = kind_ == PartKind::Daily ? 1 + static_cast<int>(layout_.screws[s].color) : 1;
+        for (size_t h = 0; h < pins.size(); ++h) {
             key.push_back(static_cast<char>(occupant[h]));
-            key.push_back(static_cast<char>(b.pins[h].size()));
-            for (int p : b.pins[h]) key.push_back(static_cast<char>(p));
+            key.push_back(static_cast<char>(pins[h].size()));
+            for (int p : pins[h]) key.push_back(static_cast<char>(p));
         }
         return key;
     }
 
     // A lower bound of the moves left: each move takes one screw out of one hole.
-    int Estimate(const Board& b) const {
+    int Estimate(const std::vector<int>& screwHole, const std::vector<std::vector<int>>& pins) const {
         int n = 0;
         if (kind_ == PartKind::Daily) {
-            for (size_t s = 0; s < b.screwHole.size(); ++s)
-                if (b.screwHole[s] >= 0 && layout_.screws[s].color != layout_.holes[b.screwHole[s]].color)
-                    ++n;
+            for (size_t s = 0; s < screwHole.size(); ++s)
+                if (screwHole[s] >= 0 && layout_.screws[s].color != layout_.holes[screwHole[s]].color) ++n;
         } else {
-            for (auto& p : b.pins)
+            for (auto& p : pins)
                 if (!p.empty()) ++n;
         }
         return n;
     }
 
+    // Whether the hole's openness on this board hangs on a hair: a marker close to it but not snug, or
+    // wood whose edge runs along the hole's rim.
+    bool Fragile(const LevelLayout& rest, int hole) const {
+        pf::Vec2 at = rest.holes[hole].position;
+        for (const PlankDef& p : rest.planks) {
+            float marker = 1e9f;
+            for (pf::Vec2 m : p.markers) marker = std::min(marker, Len(p.position + Turn(m, p.rotation) - at));
+            if (marker < kSnug) continue;
+            if (marker < kNearMiss) return true;
+            std::vector<pf::Vec2> outline;
+            for (pf::Vec2 c : PlankCorners(p)) outline.push_back(p.position + Turn(c, p.rotation));
+            if (std::fabs(DistanceToOutline(outline, at) - kHoleRadius) < kEdgeBand) return true;
+        }
+        return false;
+    }
+
+    // Reads a board at rest from the simulation that holds it.
+    Rest Read(const BoardSim& sim, const LevelLayout& made) const {
+        Rest r;
+        r.layout = sim.RestLayout();
+        for (int s = 0; s < sim.screwCount(); ++s) r.screwHole.push_back(sim.ScrewHole(s));
+        for (int h = 0; h < sim.holeCount(); ++h) {
+            std::vector<int> pins;
+            for (int p : sim.Pins(h)) pins.push_back(Original(made, p));
+            std::sort(pins.begin(), pins.end());
+            r.pins.push_back(pins);
+        }
+        std::vector<int> occupied(layout_.holes.size(), 0);
+        for (int h : r.screwHole)
+            if (h >= 0) occupied[h] = 1;
+        for (int h = 0; h < sim.holeCount(); ++h) {
+            if (occupied[h] || sim.Locked(h) || !sim.HoleOpen(h) || Fragile(r.layout, h)) continue;
+            Target t{h, {}};
+            for (int p : sim.Over(h)) t.over.push_back(Original(made, p));
+            std::sort(t.over.begin(), t.over.end());
+            t.over.erase(std::unique(t.over.begin(), t.over.end()), t.over.end());
+            r.targets.push_back(t);
+        }
+        r.finished = sim.Finished();
+        return r;
+    }
+
   private:
     const LevelLayout& layout_;
     PartKind kind_;
+    std::map<std::string, int> index_;
 };
 
 struct Node {
@@ -69,6 +152,7 @@ struct Node {
     std::string key;
     int g = 0;
     int h = 0;
+    std::shared_ptr<const Rest> rest;  // once the board has been made and settled
 };
 
 struct Queued {
@@ -81,45 +165,73 @@ struct Queued {
     }
 };
 
-// A hole the lifted screw can go into after waiting `wait` frames, and the planks it would pin.
-struct Target {
-    int hole;
-    int wait;
-    std::vector<int> over;
-};
-
 class Search {
   public:
-    Search(const LevelLayout& layout, PartKind kind, const SearchOptions& options)
-        : layout_(layout), kind_(kind), options_(options), rules_(layout, kind) {}
+    Search(const LevelLayout& layout, PartKind kind, const SearchOptions& options, const Rules& rules)
+        : layout_(layout), kind_(kind), options_(options), rules_(rules) {}
 
-    SearchResult Run() {
-        {
-            auto sim = Replay({});
-            Board b = ReadBoard(*sim);
-            nodes_.push_back({-1, {}, rules_.Key(b), 0, rules_.Estimate(b)});
-            best_[nodes_[0].key] = 0;
-            open_.push({nodes_[0].h, nodes_[0].h, 0});
-        }
+    // Searches from a board at rest, within `maxStates` expansions.
+    SearchResult Run(std::shared_ptr<const Rest> root, int maxStates) {
+        Node n;
+        n.key = rules_.Key(root->screwHole, root->pins);
+        n.h = rules_.Estimate(root->screwHole, root->pins);
+        n.rest = std::move(root);
+        nodes_.push_back(n);
+        best_[n.key] = 0;
+        open_.push({n.h, n.h, 0});
         while (!open_.empty()) {
-            if (result_.states >= options_.maxStates) {
-                result_.reason =
-                    "no solution within " + std::to_string(options_.maxStates) + " states (search stopped)";
-                return result_;
+            if (result_.states >= maxStates) {
+                result_.reason = "no solution within " + std::to_string(maxStates) + " states (search stopped)";
+                break;
             }
             int id = open_.top().node;
             open_.pop();
             if (closed_.count(nodes_[id].key)) continue;
-            if (Expand(id)) return result_;
-            if (!result_.reason.empty()) return result_;
+            if (Expand(id) || !result_.reason.empty()) break;
         }
-        result_.reason = kind_ == PartKind::Daily
-                             ? "unsolvable: no sequence of moves puts every screw in a hole of its colour"
-                             : "unsolvable: no sequence of moves frees every plank";
+        if (!result_.solved && result_.reason.empty())
+            result_.reason = kind_ == PartKind::Daily
+                                 ? "unsolvable: no sequence of moves puts every screw in a hole of its colour"
+                                 : "unsolvable: no sequence of moves frees every plank";
+        result_.seen = static_cast<int>(best_.size());
         return result_;
     }
 
-  private:
+    // Makes the board of `parent`, plays the move on it and lets it come to rest; null when the move is
+    // refused or the board does not come to rest in time.
+    std::shared_ptr<const Rest> Play(const Rest& parent, const MoveStep& m) const {
+        BoardSim sim(parent.layout, kind_);
+        sim.Frames(kSenseFrames);
+        if (!sim.Move(m.screw, m.to)) return nullptr;
+        int settle = sim.Settle(options_.settleLimit);
+        if (settle < 0) return nullptr;
+        auto rest = std::make_shared<Rest>(rules_.Read(sim, parent.layout));
+        rest->settle = settle;
+        if (!rest->finished && rules_.Estimate(rest->screwHole, rest->pins) == 0) {
+            // The last planks are on their way down: the part finishes when they reach the trigger area.
+            int waited = 0;
+            while (!sim.Finished() && waited < options_.finishFrames) {
+                sim.Frames(1);
+                ++waited;
+            }
+            rest->finished = sim.Finished();
+        }
+        return rest;
+    }
+
+    // The legal first moves from a board at rest (as the search would try them).
+    std::vector<MoveStep> Moves(const Rest& r) const {
+        std::vector<MoveStep> out;
+        for (const Target& t : r.targets)
+            for (int s = 0; s < static_cast<int>(r.screwHole.size()); ++s) {
+                int from = r.screwHole[s];
+                if (from < 0 || from == t.hole) continue;
+                if (Spare(r, from, t)) continue;
+                out.push_back({s, from, t.hole, r.settle + options_.restMargin, 0});
+            }
+        return out;
+    }
+
     std::vector<MoveStep> PathOf(int id) const {
         std::vector<MoveStep> path;
         for (int n = id; n > 0; n = nodes_[n].parent) path.push_back(nodes_[n].move);
@@ -127,173 +239,101 @@ class Search {
         return path;
     }
 
-    // Plays the moves from a fresh load; null when a move did not land (its hole was not open).
-    std::unique_ptr<BoardSim> Replay(const std::vector<MoveStep>& path) {
-        auto sim = std::make_unique<BoardSim>(layout_, kind_);
-        sim->Frames(options_.startFrames);
-        for (const MoveStep& m : path) {
-            sim->Frames(m.waitFrames);
-            if (sim->Finished() || !sim->Move(m.screw, m.to)) return nullptr;
-            sim->Frames(options_.gapFrames);
-        }
-        return sim;
+  private:
+    bool Spare(const Rest& r, int from, const Target& t) const {
+        return options_.pruneSpareMoves && kind_ != PartKind::Daily && r.pins[from].empty() && t.over.empty();
     }
 
     // True when the search is over (solved, or a fault found).
     bool Expand(int id) {
-        std::vector<MoveStep> path = PathOf(id);
-        auto sim = Replay(path);
-        if (!sim) {
-            ++result_.mispredicted;
-            return false;
+        if (!nodes_[id].rest) {
+            const Rest& parent = *nodes_[nodes_[id].parent].rest;
+            auto rest = Play(parent, nodes_[id].move);
+            if (!rest) {
+                ++result_.mispredicted;
+                return false;
+            }
+            std::string key = rules_.Key(rest->screwHole, rest->pins);
+            if (key != nodes_[id].key) {
+                ++result_.mispredicted;
+                if (closed_.count(key)) return false;
+                nodes_[id].key = key;
+            }
+            nodes_[id].move.settleFrames = rest->settle;
+            nodes_[id].rest = std::move(rest);
         }
-        Board board = ReadBoard(*sim);
-        std::string key = rules_.Key(board);
-        if (key != nodes_[id].key) {
-            ++result_.mispredicted;
-            if (closed_.count(key)) return false;
-        }
-        closed_.insert(key);
+        closed_.insert(nodes_[id].key);
         ++result_.states;
         if (options_.progress && options_.progressEvery > 0 && result_.states % options_.progressEvery == 0)
             options_.progress(result_.states);
-
-        if (rules_.Estimate(board) == 0 || sim->Finished()) return Finish(*sim, path);
-        for (const Target& t : Targets(*sim, board)) AddChildren(id, board, t);
+        const Rest& r = *nodes_[id].rest;
+        if (r.finished) {
+            result_.solved = true;
+            result_.moves = PathOf(id);
+            return true;
+        }
+        if (rules_.Estimate(r.screwHole, r.pins) == 0 && kind_ != PartKind::Daily) {
+            result_.reason = ColoursDiffer(r) ? "every plank is free but the part did not finish: screws sit in "
+                                                "holes of another colour"
+                                              : "every plank is free but the part did not finish within " +
+                                                    std::to_string(options_.finishFrames / 60) +
+                                                    " s: the trigger area is not where the planks fall";
+            return true;
+        }
+        for (const MoveStep& m : Moves(r)) AddChild(id, r, m);
         return false;
     }
 
-    bool Finish(BoardSim& sim, const std::vector<MoveStep>& path) {
-        int waited = 0;
-        while (!sim.Finished() && waited < options_.finishFrames) {
-            sim.Frames(1);
-            ++waited;
-        }
-        if (!sim.Finished() && kind_ != PartKind::Daily && ColoursDiffer(sim)) {
-            result_.reason =
-                "every plank is free but the part did not finish: screws sit in holes of another colour";
-            return true;
-        }
-        if (!sim.Finished()) {
-            result_.reason = kind_ == PartKind::Daily
-                                 ? "every screw sits in a hole of its colour but the part did not finish"
-                                 : "every plank is free but the part did not finish within " +
-                                       std::to_string(options_.finishFrames / 60) +
-                                       " s: the trigger area is not where the planks fall";
-            return true;
-        }
-        result_.solved = true;
-        result_.moves = path;
-        result_.finishFrames = waited;
-        return true;
-    }
-
-    bool ColoursDiffer(const BoardSim& sim) const {
-        for (int s = 0; s < sim.screwCount(); ++s) {
-            int h = sim.ScrewHole(s);
+    bool ColoursDiffer(const Rest& r) const {
+        for (size_t s = 0; s < r.screwHole.size(); ++s) {
+            int h = r.screwHole[s];
             if (h >= 0 && layout_.screws[s].color != layout_.holes[h].color) return true;
         }
         return false;
     }
 
-    // Whether a plank that lies over the hole without a marker on it is held still by two or more holes:
-    // then the hole stays shut until another move.
-    bool ShutForGood(const BoardSim& sim, const Board& board, int hole) const {
-        for (int p : sim.Over(hole)) {
-            if (sim.MarkerOn(p, hole)) continue;
-            int holders = 0;
-            for (auto& pins : board.pins) holders += std::count(pins.begin(), pins.end(), p) > 0;
-            if (holders >= 2) return true;
-        }
-        return false;
-    }
-
-    // Watches the empty, unlocked holes for a while (planks swing and fall) and returns those that open
-    // long enough for a tap, with the first frame at which each can be tapped.
-    std::vector<Target> Targets(BoardSim& sim, const Board& board) {
-        struct Watch {
-            int hole = 0;
-            int run = 0;
-            int start = 0;
-            std::vector<int> over;
-            bool done = false;
-        };
-        std::vector<Watch> watches;
-        std::vector<int> occupied(layout_.holes.size(), 0);
-        for (int h : board.screwHole)
-            if (h >= 0) occupied[h] = 1;
-        for (int h = 0; h < sim.holeCount(); ++h)
-            if (!occupied[h] && !sim.Locked(h)) {
-                Watch w;
-                w.hole = h;
-                watches.push_back(w);
-            }
-        std::vector<Target> out;
-        size_t left = watches.size();
-        // Frame j is the hole tap's frame; the screw is tapped in frame j - 1, so j starts at 2.
-        for (int j = 1; j <= options_.lookaheadFrames && left > 0; ++j) {
-            sim.Frames(1);
-            if (j < 2) continue;
-            for (Watch& w : watches) {
-                if (w.done) continue;
-                if (sim.HoleOpen(w.hole)) {
-                    if (w.run++ == 0) {
-                        w.start = j;
-                        w.over = sim.Over(w.hole);
-                    }
-                    if (w.run >= options_.windowFrames) {
-                        out.push_back({w.hole, w.start - 2, w.over});
-                        w.done = true;
-                        --left;
-                    }
-                } else {
-                    w.run = 0;
-                    if (ShutForGood(sim, board, w.hole)) {
-                        w.done = true;
-                        --left;
-                    }
-                }
-            }
-        }
-        return out;
-    }
-
-    void AddChildren(int id, const Board& board, const Target& t) {
-        std::vector<int> over = t.over;
-        std::sort(over.begin(), over.end());
-        over.erase(std::unique(over.begin(), over.end()), over.end());
-        for (int s = 0; s < static_cast<int>(board.screwHole.size()); ++s) {
-            int from = board.screwHole[s];
-            if (from < 0 || from == t.hole) continue;
-            if (options_.pruneSpareMoves && kind_ != PartKind::Daily && board.pins[from].empty() &&
-                over.empty())
-                continue;
-            Board child = board;
-            child.screwHole[s] = t.hole;
-            child.pins[from].clear();
-            child.pins[t.hole] = over;
-            std::string key = rules_.Key(child);
-            if (closed_.count(key)) continue;
-            int g = nodes_[id].g + 1;
-            auto it = best_.find(key);
-            if (it != best_.end() && it->second <= g) continue;
-            best_[key] = g;
-            int h = rules_.Estimate(child);
-            nodes_.push_back({id, {s, from, t.hole, t.wait}, std::move(key), g, h});
-            open_.push({g + h, h, static_cast<int>(nodes_.size()) - 1});
-        }
+    void AddChild(int id, const Rest& r, const MoveStep& m) {
+        std::vector<int> screwHole = r.screwHole;
+        std::vector<std::vector<int>> pins = r.pins;
+        screwHole[m.screw] = m.to;
+        pins[m.from].clear();
+        for (const Target& t : r.targets)
+            if (t.hole == m.to) pins[m.to] = t.over;
+        std::string key = rules_.Key(screwHole, pins);
+        if (closed_.count(key)) return;
+        int g = nodes_[id].g + 1;
+        auto it = best_.find(key);
+        if (it != best_.end() && it->second <= g) return;
+        best_[key] = g;
+        int h = rules_.Estimate(screwHole, pins);
+        nodes_.push_back({id, m, std::move(key), g, h, nullptr});
+        open_.push({g + h, h, static_cast<int>(nodes_.size()) - 1});
     }
 
     const LevelLayout& layout_;
     PartKind kind_;
     const SearchOptions& options_;
-    Rules rules_;
+    const Rules& rules_;
     std::vector<Node> nodes_;
     std::priority_queue<Queued> open_;
     std::unordered_set<std::string> closed_;
     std::unordered_map<std::string, int> best_;
     SearchResult result_;
 };
+
+// Plays the moves from a fresh load with their waits, as the driver script does; true when the part
+// finishes, with the frames it took after the last move's wait.
+bool ReplayFinishes(const LevelLayout& layout, PartKind kind, const SearchOptions& options,
+                    const std::vector<MoveStep>& moves, int& finish) {
+    BoardSim sim(layout, kind);
+    for (const MoveStep& m : moves) {
+        sim.Frames(m.waitFrames);
+        if (sim.Finished() || !sim.Move(m.screw, m.to)) return false;
+    }
+    int limit = options.settleLimit + options.finishFrames;
+    for (finish = 0; finish < limit && !sim.Finished(); ++finish) sim.Frames(1);
+    return sim.Finished();
+}
 
 std::string Num(float v) {
     char buf[32];
@@ -304,11 +344,53 @@ std::string Num(float v) {
 }  // namespace
 
 SearchResult SolvePart(const LevelLayout& layout, PartKind kind, const SearchOptions& options) {
-    return Search(layout, kind, options).Run();
+    Rules rules(layout, kind);
+    std::shared_ptr<const Rest> root;
+    {
+        BoardSim sim(layout, kind);
+        sim.Frames(options.startFrames);
+        int settle = sim.Settle(options.settleLimit);
+        if (settle < 0) {
+            SearchResult r;
+            r.reason = "the board is not at rest " + std::to_string(options.settleLimit / 60) +
+                       " s after the part starts (a plank keeps swinging)";
+            return r;
+        }
+        auto rest = std::make_shared<Rest>(rules.Read(sim, layout));
+        rest->settle = options.startFrames + settle;
+        root = rest;
+    }
+    Search search(layout, kind, options, rules);
+    SearchResult result = search.Run(root, options.maxStates);
+    if (!result.solved) return result;
+    // The first wait counts from `load`.
+    result.maxSettleFrames = root->settle;
+    for (const MoveStep& m : result.moves) result.maxSettleFrames = std::max(result.maxSettleFrames, m.settleFrames);
+    if (!ReplayFinishes(layout, kind, options, result.moves, result.finishFrames)) {
+        result.solved = false;
+        result.reason = "the moves found on boards at rest do not finish the part when replayed from a fresh load";
+        return result;
+    }
+    if (options.countFirstMoves) {
+        std::vector<MoveStep> first = search.Moves(*root);
+        result.firstMoves = static_cast<int>(first.size());
+        result.winningFirstMoves = 0;
+        for (const MoveStep& m : first) {
+            auto child = search.Play(*root, m);
+            if (!child) continue;
+            if (child->finished) {
+                ++result.winningFirstMoves;
+                continue;
+            }
+            Search from(layout, kind, options, rules);
+            if (from.Run(child, options.firstMoveStates).solved) ++result.winningFirstMoves;
+        }
+    }
+    return result;
 }
 
-int FramesBeforeMove(const SearchOptions& options, const std::vector<MoveStep>& moves, size_t index) {
-    return (index == 0 ? options.startFrames : options.gapFrames) + moves[index].waitFrames;
+int FramesBeforeMove(const SearchOptions&, const std::vector<MoveStep>& moves, size_t index) {
+    return moves[index].waitFrames;
 }
 
 std::string ScriptOfSolution(const LevelLayout& layout, const std::string& file, const SearchOptions& options,
@@ -326,7 +408,7 @@ std::string ScriptOfSolution(const LevelLayout& layout, const std::string& file,
         out << "tapw " << Num(h.x) << " " << Num(h.y) << "  # into " << layout.holes[m.to].id << "\n";
     }
     // The wait for the finish, and at least four seconds, so that the dump shows the settled board.
-    int tail = options.gapFrames + result.finishFrames + 30;
+    int tail = result.finishFrames + options.restMargin;
     out << "frames " << std::max(tail, 240) << "\n";
     out << "dump\n";
     return out.str();

@@ -1,7 +1,9 @@
 // The move search of the level checker: finds a sequence of moves (no boosters) that finishes a part,
-// played through the real controller and physics. A* over board states (which hole holds which screw,
-// which planks each hole pins), each state reached by replaying its moves from a fresh load, so every
-// move list found is one the headless driver replays to the same end.
+// played through the real controller and physics, each move made on a board at rest. A* over settled
+// boards (which hole holds which screw, which planks each hole pins): a board at rest is kept as a layout
+// that makes it again (planks at their poses), so a state is expanded by making it, playing one move and
+// running the physics until everything hangs still or has fallen away. The moves found are then replayed
+// from a fresh load, as the headless driver plays them, and must finish the part there too.
 #pragma once
 #include <functional>
 #include <string>
@@ -10,25 +12,30 @@
 #include "levels/LevelLayout.h"
 #include "tools/BoardSim.h"
 
-// One move: wait `waitFrames` frames, tap the screw (resting in `from`), then tap the hole `to`.
+// One move: wait `waitFrames` frames (the board comes to rest), tap the screw (resting in `from`), then
+// tap the hole `to` a frame later. `settleFrames`: how long the board took to come to rest after it.
 struct MoveStep {
     int screw = 0;
     int from = 0;
     int to = 0;
     int waitFrames = 0;
+    int settleFrames = 0;
 };
 
 struct SearchOptions {
-    int maxStates = 20000;      // states expanded before the search gives up
-    int startFrames = 30;       // after `load`, before the first move: the holes see the planks over them
-    int gapFrames = 30;         // after each move
-    int lookaheadFrames = 150;  // how long a move may wait for its hole to open (swinging planks)
-    int windowFrames = 12;      // a hole counts as open when it stays open this long from the tap on
-    int finishFrames = 600;     // after the last move, how long the part may take to finish
+    int maxStates = 20000;   // boards expanded before the search gives up
+    int startFrames = 30;    // after `load`, before the board is watched for rest
+    int settleLimit = 480;   // a move whose board is not at rest after this many frames is refused
+    int restMargin = 30;     // frames waited beyond the measured rest before the next tap
+    int finishFrames = 600;  // after the last move's rest, how long the part may take to finish
     // Skip moves that carry a screw which pins nothing into a hole where it pins nothing (numbered and
     // cage levels only; on daily levels such a move can fix a colour).
     bool pruneSpareMoves = true;
-    // Called every `progressEvery` expanded states with the count so far.
+    // Also count the first moves from which the part can still be won (each searched within
+    // `firstMoveStates` boards).
+    bool countFirstMoves = false;
+    int firstMoveStates = 400;
+    // Called every `progressEvery` expanded boards with the count so far.
     std::function<void(int states)> progress;
     int progressEvery = 1000;
 };
@@ -36,16 +43,19 @@ struct SearchOptions {
 struct SearchResult {
     bool solved = false;
     std::vector<MoveStep> moves;
-    int finishFrames = 0;  // frames after the last move's gap until the part finished
-    int states = 0;        // states expanded
-    int mispredicted = 0;  // replays whose board differed from the one expected
-    std::string reason;    // why it is not solved
+    int finishFrames = 0;     // frames after the last move's rest until the part finished
+    int states = 0;           // boards expanded (each made, played and settled)
+    int seen = 0;             // distinct boards the search reached: the size of the searched space
+    int mispredicted = 0;     // moves whose settled board differed from the one expected
+    int maxSettleFrames = 0;  // the longest wait for rest along the solution (the start included)
+    int firstMoves = -1;      // legal first moves (with countFirstMoves)
+    int winningFirstMoves = -1;  // of them, those after which the part can still be won
+    std::string reason;          // why it is not solved
 };
 
 SearchResult SolvePart(const LevelLayout& layout, PartKind kind, const SearchOptions& options = {});
 
-// Frames from `load` to the first tap of move `index` and between the taps: the timeline the driver
-// script follows (see ScriptOfSolution).
+// Frames from `load` (or the previous move's hole tap) to the screw tap of move `index`.
 int FramesBeforeMove(const SearchOptions& options, const std::vector<MoveStep>& moves, size_t index);
 
 // A headless driver script that replays the moves: `load FILE`, `frames`, `tapw` lines, the wait for

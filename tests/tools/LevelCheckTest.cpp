@@ -125,7 +125,11 @@ TEST(Checker, PassesASoundLayoutAndReportsItsSolution) {
     ASSERT_TRUE(r.search.solved);
     EXPECT_EQ(r.search.moves.size(), 2u);
     ASSERT_EQ(r.solution.size(), 2u);
-    for (auto& m : r.solution) EXPECT_TRUE(m[2] == "h3" || m[2] == "h4") << "into a spare hole, not " << m[2];
+    // The first screw goes to a spare hole; once the plank hangs from the other end, over the spare hole
+    // beneath it, the second goes where the first was.
+    EXPECT_TRUE(r.solution[0][2] == "h3" || r.solution[0][2] == "h4") << r.solution[0][2];
+    EXPECT_EQ(r.solution[1][2], r.solution[0][1]);
+    EXPECT_GT(r.search.maxSettleFrames, 0);
 }
 
 TEST(Checker, RefusesAPartTooShortForItsSolution) {

@@ -11,16 +11,15 @@ using checker_test::OnePlank;
 using checker_test::Parse;
 using nlohmann::json;
 
-// Plays the moves as the driver script does and tells whether the part finished.
-bool Replays(const LevelLayout& layout, PartKind kind, const SearchOptions& o, const SearchResult& r) {
+// Plays the moves as the driver script does, each after its wait plus `extra` frames (a player who
+// waits longer), and tells whether the part finished.
+bool Replays(const LevelLayout& layout, PartKind kind, const SearchResult& r, int extra = 0) {
     BoardSim sim(layout, kind);
-    sim.Frames(o.startFrames);
     for (const MoveStep& m : r.moves) {
-        sim.Frames(m.waitFrames);
+        sim.Frames(m.waitFrames + extra);
         if (!sim.Move(m.screw, m.to)) return false;
-        sim.Frames(o.gapFrames);
     }
-    sim.Frames(r.finishFrames);
+    sim.Frames(r.finishFrames + 1);
     return sim.Finished();
 }
 
@@ -35,7 +34,8 @@ TEST(LevelSearch, FindsTheOnlyOrderThatWorks) {
     ASSERT_EQ(r.moves.size(), 2u);
     EXPECT_EQ(l.screws[r.moves[0].screw].id, "s2");
     EXPECT_EQ(l.holes[r.moves[1].to].id, "h2") << "s1 goes where s2 was";
-    EXPECT_TRUE(Replays(l, PartKind::Normal, {}, r));
+    EXPECT_TRUE(Replays(l, PartKind::Normal, r));
+    EXPECT_TRUE(Replays(l, PartKind::Normal, r, 600)) << "the boards are at rest: waiting longer changes nothing";
 }
 
 TEST(LevelSearch, SortsTheColoursOfADailyPart) {
@@ -51,7 +51,7 @@ TEST(LevelSearch, SortsTheColoursOfADailyPart) {
     SearchResult r = SolvePart(l, PartKind::Daily);
     ASSERT_TRUE(r.solved) << r.reason;
     EXPECT_EQ(r.moves.size(), 3u);
-    EXPECT_TRUE(Replays(l, PartKind::Daily, {}, r));
+    EXPECT_TRUE(Replays(l, PartKind::Daily, r));
     SearchResult plain = SolvePart(l, PartKind::Normal);
     EXPECT_FALSE(plain.solved) << "played as a numbered level, the colours never match";
 }
@@ -71,7 +71,9 @@ TEST(LevelSearch, WritesADriverScriptOfTheMoves) {
     ASSERT_TRUE(r.solved);
     std::string script = ScriptOfSolution(l, "one_plank.json", o, r);
     EXPECT_EQ(script.rfind("# ", 0), 0u);
-    EXPECT_NE(script.find("\nload one_plank.json\nframes 30\ntapw "), std::string::npos) << script;
+    EXPECT_NE(script.find("\nload one_plank.json\nframes " + std::to_string(r.moves[0].waitFrames) + "\ntapw "),
+              std::string::npos)
+        << script;
     EXPECT_NE(script.find("\ndump\n"), std::string::npos);
     size_t taps = 0;
     for (size_t at = script.find("tapw "); at != std::string::npos; at = script.find("tapw ", at + 1)) ++taps;
