@@ -160,7 +160,8 @@ bool BoardSim::Loose(int plank) const {
 
 bool BoardSim::Gone(int plank) const {
     float reach = 0;
-    for (pf::Vec2 c : PlankCorners(layout_.planks[plank])) reach = std::max(reach, std::sqrt(c.x * c.x + c.y * c.y));
+    for (pf::Vec2 c : PlankCorners(layout_.planks[plank]))
+        reach = std::max(reach, std::sqrt(c.x * c.x + c.y * c.y));
     float bottom = layout_.boardPosition.y - layout_.boardSize.y / 2;
     return PlankPosition(plank).y < bottom - reach - kGoneMargin;
 }

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kAttempts = 400;
-constexpr int kSearchBudget = 3000;  // states: keeps every shipped part quick to check
+constexpr int kSearchBudget = 2000;  // states: keeps every shipped part quick to check
 constexpr int kPlays = 16;           // random plays that measure how easily a layout is lost
 
 int Pick(const std::vector<int>& table, int level) {
@@ -47,27 +47,56 @@ struct Made {
 // Tries seeds until a layout passes every rule and the search within budget.
 std::optional<Made> Make(const std::string& set, int level, uint64_t baseSeed) {
     LevelPlan plan = PlanFor(set, level);
+    int noFit = 0, rules = 0, unsolved = 0, moveBand = 0, stuckBand = 0;
+    std::string firstRule;
+    auto tell = [&] {
+        std::fprintf(stderr,
+                     "%s %d: of %d seeds, %d did not fit, %d broke a rule (%s), %d had no solution, %d "
+                     "solved outside %d-%d moves, %d outside the random-play band\n",
+                     set.c_str(), level, kAttempts, noFit, rules, firstRule.c_str(), unsolved, moveBand,
+                     plan.minMoves, plan.maxMoves, stuckBand);
+    };
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        uint64_t seed =
-            baseSeed * 1000003ull + static_cast<uint64_t>(level) * 1000ull + static_cast<uint64_t>(attempt);
+        // Each set draws its own seeds: an easy and a hard part of one number never share a layout.
+        uint64_t salt = set == "easy" ? 0 : set == "hard" ? 1 : set == "cage" ? 2 : 3;
+        uint64_t seed = baseSeed * 1000003ull + salt * 500000ull + static_cast<uint64_t>(level) * 1000ull +
+                        static_cast<uint64_t>(attempt);
         auto layout = GenerateLayout(plan.params, seed);
-        if (!layout) continue;
+        if (!layout) {
+            ++noFit;
+            continue;
+        }
         layout->levelTime = 3600;
         // Check what the file will hold: the written numbers, read back by the game's loader.
         LevelLayout read = ParseLevel(LayoutJsonText(*layout), FileName(set, level));
         std::vector<std::string> errors, warnings;
         CheckLayoutRules(read, plan.params.kind, errors, warnings);
-        if (!errors.empty() || !warnings.empty()) continue;
+        if (!errors.empty() || !warnings.empty()) {
+            if (firstRule.empty()) firstRule = errors.empty() ? warnings[0] : errors[0];
+            ++rules;
+            continue;
+        }
         SearchOptions options;
         options.maxStates = kSearchBudget;
         SearchResult r = SolvePart(read, plan.params.kind, options);
         int moves = static_cast<int>(r.moves.size());
-        if (!r.solved || moves < plan.minMoves || moves > plan.maxMoves) continue;
+        if (!r.solved) {
+            ++unsolved;
+            continue;
+        }
+        if (moves < plan.minMoves || moves > plan.maxMoves) {
+            ++moveBand;
+            continue;
+        }
         double stuck = StuckRate(read, plan.params.kind, kPlays, 2 * moves + 4, seed);
-        if (stuck < plan.minStuck || stuck > plan.maxStuck) continue;
+        if (stuck < plan.minStuck || stuck > plan.maxStuck) {
+            ++stuckBand;
+            continue;
+        }
         read.levelTime = LevelTimeFor(set, moves);
         return Made{read, LayoutJsonText(read), seed, moves, r.states, stuck};
     }
+    tell();
     return std::nullopt;
 }
 
@@ -89,63 +118,93 @@ constexpr const char* kUsage =
 
 }  // namespace
 
+const std::vector<Idea>& Ideas() {
+    static const std::vector<Idea> ideas = {
+        {1, "planks pinned at both ends, spare holes"},
+        {4, "holes under planks, usable once the wood has fallen"},
+        {9, "planks over planks: one screw pins two planks where they cross"},
+        {16, "planks pinned by three screws"},
+        {24, "locked holes"},
+        {33, "hanging planks: an upright plank on a single screw covers the holes behind it"},
+        {43, "locked holes that start with a screw: it may leave, nothing goes back"},
+        {54, "decoy holes: a plank's empty middle hole pins it again"},
+    };
+    return ideas;
+}
+
+namespace {
+
+// How far past the level that brought in an idea `n` is (0 on that level), or -1 before it.
+int Since(int n, int idea) {
+    int at = Ideas()[static_cast<size_t>(idea)].level;
+    return n < at ? -1 : n - at;
+}
+
+// The breather after a new idea: the two levels after it are a step smaller than the ramp.
+int Breather(int n) {
+    for (const Idea& i : Ideas())
+        if (i.level > 1 && (n == i.level + 1 || n == i.level + 2)) return n == i.level + 1 ? 2 : 1;
+    return 0;
+}
+
+// Copies of an idea in a layout: one when it comes in, one more every `every` levels, at most `most`.
+int Count(int n, int idea, int every, int most) {
+    int s = Since(n, idea);
+    return s < 0 ? 0 : std::min(1 + s / every, most);
+}
+
+}  // namespace
+
 LevelPlan PlanFor(const std::string& set, int n) {
     LevelPlan lp;
     GenParams& p = lp.params;
-    if (set == "easy") {
-        p.planks = Pick(
-            {1, 1, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 8, 8}, n);
-        p.threeMarker = n == 2 ? 1 : n < 4 ? 0 : n < 12 ? 1 : n < 22 ? 2 : 3;
-        p.shared = n < 5 ? 0 : n < 16 ? 1 : 2;
-        p.parking = n < 16 ? 2 : 1;
-        p.covered = n < 4 ? 0 : std::min(1 + (n - 4) / 4, 5);
-        p.decoys = n < 7 ? 0 : n < 20 ? 1 : 2;
-        p.lockedEmpty = n < 10 ? 0 : n < 20 ? 1 : 2;
-        p.lockedScrewed = n < 13 ? 0 : n < 24 ? 1 : 2;
-        lp.maxMoves = n == 1 ? 2 : n == 2 ? 3 : n == 3 ? 4 : 99;
-        lp.minMoves = n <= 3 ? 1 : p.planks + 1;
-        lp.minStuck = n < 12 ? 0 : 0.05 + (n - 12) * 0.012;
-        lp.maxStuck = n <= 5 ? 0 : n <= 10 ? 0.1 : 0.2 + (n - 10) * 0.015;
-    } else if (set == "hard") {
-        p.planks = Pick(
-            {2, 2, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7, 8, 8, 8, 8, 8, 9, 9, 9, 9, 10}, n);
-        p.threeMarker = 1 + n / 8;
-        p.shared = 1 + n / 10;
-        p.parking = n < 8 ? 2 : 1;
-        p.covered = std::min(1 + n / 4, 6);
-        p.decoys = n < 3 ? 0 : 1 + n / 16;
-        p.lockedEmpty = n < 6 ? 0 : 1 + n / 15;
-        p.lockedScrewed = n < 8 ? 0 : 1 + n / 18;
-        lp.minMoves = p.planks + 2;
-        lp.minStuck = n <= 3 ? 0 : 0.1 + n * 0.012;
-        lp.maxStuck = n <= 3 ? 0.2 : 0.4 + n * 0.015;
-    } else if (set == "cage") {
-        p.kind = PartKind::Cage;
-        p.planks = 3 + n;
-        p.threeMarker = 1;
-        p.shared = 1;
-        p.parking = 2;
-        p.covered = 2;
-        p.decoys = 1;
-        p.lockedEmpty = 1;
-        p.lockedScrewed = n >= 3 ? 1 : 0;
-        lp.minMoves = p.planks + 1;
-        lp.minStuck = 0.1;
-        lp.maxStuck = 0.5;
-    } else {
-        p.kind = PartKind::Daily;
-        p.planks = 2 + n / 3;
-        p.threeMarker = n / 4;
-        p.shared = n >= 4 ? 1 : 0;
-        p.parking = 2;
-        p.covered = 1 + n / 4;
-        p.lockedEmpty = n >= 5 ? 1 : 0;
-        p.colours = 2 + n / 4;
-        p.wrong = 2 + n / 3;
-        lp.minMoves = p.wrong;
-        lp.minStuck = n <= 3 ? 0 : 0.05 + n * 0.01;
-        lp.maxStuck = 0.25 + n * 0.03;
+    if (set == "cage" || set == "daily") {
+        // Cage levels come every few levels from the fourth on; daily layouts follow the month.
+        int at = set == "cage" ? 4 * n : 3 * n;
+        p = PlanFor("hard", std::min(at, 100)).params;
+        p.kind = set == "cage" ? PartKind::Cage : PartKind::Daily;
+        if (set == "cage") {
+            p.planks = std::min(p.planks, 6);
+            lp.minMoves = p.planks + 1;
+            lp.minStuck = 0.05;
+            lp.maxStuck = 0.6;
+        } else {
+            p.planks = 2 + n / 6;
+            p.hanging = std::min(p.hanging, 1);
+            p.lockedScrewed = 0;
+            p.colours = 2 + n / 6;
+            p.wrong = 2 + n / 8;
+            lp.minMoves = p.wrong;
+            lp.minStuck = 0;
+            lp.maxStuck = 0.3 + n * 0.015;
+        }
+        return lp;
     }
+    bool hard = set == "hard";
+    // The ramp: more planks as the levels go on, fewer spare holes, the ideas in their order.
+    int planks = (hard ? 2 : 1) + (n - 1) * (hard ? 5 : 5) / 99 - Breather(n);
+    p.planks = std::max(1, planks);
+    p.covered = Count(n, 1, 16, 4) + (hard && n >= 2 ? 1 : 0);
+    p.shared = Count(n, 2, 22, 3);
+    p.threeMarker = Count(n, 3, 25, 3);
+    p.lockedEmpty = Count(n, 4, 30, 2);
+    p.hanging = Count(n, 5, 30, 2);
+    p.lockedScrewed = Count(n, 6, 30, 2);
+    p.decoys = Count(n, 7, 25, 2);
+    // Planks that cross need a second plank to cross.
+    p.planks = std::max(p.planks, p.shared > 0 ? 2 : 1);
+    p.parking = n < 30 || (!hard && n < 60) ? 2 : 1;
+    if (Breather(n) > 0) ++p.parking;
+    // Fewest moves wanted: about two a plank (less where planks share a screw), a band around it.
+    int screws = 2 * p.planks + p.threeMarker - p.shared - p.hanging;
+    lp.minMoves = std::max(1, screws - 1 + (hard ? 1 : 0));
+    lp.maxMoves = screws + 3 + n / 12;
+    if (n == 1 && !hard) lp.maxMoves = 2;
+    // How easily random play loses: never on the first levels, then more and more.
+    double t = (n - 1) / 99.0;
+    lp.minStuck = n < (hard ? 20 : 25) ? 0 : t * (hard ? 0.25 : 0.15);
+    lp.maxStuck = n <= (hard ? 2 : 5) ? 0.2 : (hard ? 0.5 : 0.35) + t * 0.4;
+    if (Breather(n) > 0) lp.minStuck = 0;
     return lp;
 }
 

@@ -3,6 +3,7 @@
 // checker, gives it a levelTime from its solution and writes it as readable JSON.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "tools/LevelGenerator.h"
 
@@ -13,6 +14,14 @@ struct LevelPlan {
     double minStuck = 0;  // share of random plays that must be lost (see Playout.h)
     double maxStuck = 1;
 };
+
+// A kind of piece or situation, brought in at a level number of the easy and hard sets.
+struct Idea {
+    int level;
+    const char* what;
+};
+// The ideas in the order the levels bring them in, one at a time.
+const std::vector<Idea>& Ideas();
 
 // The plan of level `level` (1-based) of a set: "easy", "hard", "cage" or "daily".
 LevelPlan PlanFor(const std::string& set, int level);

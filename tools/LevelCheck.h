@@ -21,6 +21,9 @@ struct PartReport {
     SearchResult search;
     std::vector<std::array<std::string, 3>> solution;  // per move: screw, from hole, to hole (ids)
     int levelTime = 0;
+    // The solution played through the game's screens (Play, the part-won panel, the cage offer, the
+    // calendar): -1 not played, 0 refused or unfinished there, 1 finished.
+    int menu = -1;
     double seconds = 0;  // time taken by the whole check of this part
 
     bool ok() const { return errors.empty(); }
@@ -29,6 +32,7 @@ struct PartReport {
 struct CheckOptions {
     SearchOptions search;
     bool runSearch = true;
+    bool menuReplay = true;  // play each solution through the menu flow too (CheckParts)
 };
 
 // Daily layouts live in a folder named "daily", cage layouts in one named "cage".

@@ -9,9 +9,11 @@
 
 namespace {
 
-constexpr int kCols = 7, kRows = 9;
+constexpr int kCols = 7, kRows = 7;
 constexpr float kStep = 0.7f;
-constexpr float kLeft = -2.1f, kBottom = -2.6f;
+// The top row (y 1.25) keeps a lifted screw (2 units up) below the HUD.
+constexpr float kLeft = -2.1f, kBottom = -2.95f;
+constexpr float kBoardBottom = kGenBoardY - kGenBoardHeight / 2, kBoardTop = kGenBoardY + kGenBoardHeight / 2;
 constexpr float kEndMargin = 0.3f;  // plank wood beyond its end markers
 constexpr float kThickness = 0.6f;
 constexpr float kDiagonalThickness = 0.5f;
@@ -50,6 +52,7 @@ struct Plank {
     std::vector<Cell> markers;
     pf::Vec2 center, dir;
     float halfLength, halfWidth, angle;
+    bool hanging = false;  // pinned at its top marker only (markers[1]); no hole at markers[0]
 
     // Distance from a point to the plank's wood (0 inside).
     float Distance(pf::Vec2 p) const {
@@ -93,6 +96,11 @@ class Generator {
             if (planks_.back().markers.size() == 3) --threeLeft;
         }
         if (sharedLeft > 0 && p_.shared > 0 && sharedLeft == p_.shared) return std::nullopt;
+        for (int i = 0; i < p_.hanging; ++i) {
+            bool placed = false;
+            for (int t = 0; t < kTries && !placed; ++t) placed = TryHanging();
+            if (!placed) return std::nullopt;
+        }
         return Holes();
     }
 
@@ -105,15 +113,15 @@ class Generator {
 
     bool Fits(const Plank& p) const {
         for (pf::Vec2 c : p.Corners()) {
-            if (c.x < -2.7f + kBoardMargin || c.x > 2.7f - kBoardMargin || c.y < -3.3f + kBoardMargin ||
-                c.y > 3.5f)
+            if (c.x < -kGenBoardWidth / 2 + kBoardMargin || c.x > kGenBoardWidth / 2 - kBoardMargin ||
+                c.y < kBoardBottom + kBoardMargin || c.y > kBoardTop - kBoardMargin)
                 return false;
         }
         if (p_.kind == PartKind::Cage) {
             // The dog's box must stay clear of wood: test its corners and centre, and the plank's corners.
-            for (pf::Vec2 q :
-                 {pf::Vec2{-kDogHalfWidth, kDogTop}, pf::Vec2{kDogHalfWidth, kDogTop}, pf::Vec2{0, kDogTop},
-                  pf::Vec2{-kDogHalfWidth, -3.3f}, pf::Vec2{kDogHalfWidth, -3.3f}, pf::Vec2{0, -2.5f}})
+            for (pf::Vec2 q : {pf::Vec2{-kDogHalfWidth, kDogTop}, pf::Vec2{kDogHalfWidth, kDogTop},
+                               pf::Vec2{0, kDogTop}, pf::Vec2{-kDogHalfWidth, kBoardBottom},
+                               pf::Vec2{kDogHalfWidth, kBoardBottom}, pf::Vec2{0, -2.5f}})
                 if (p.Distance(q) < 0.05f) return false;
             for (pf::Vec2 c : p.Corners())
                 if (std::fabs(c.x) < kDogHalfWidth && c.y < kDogTop) return false;
@@ -184,6 +192,30 @@ class Generator {
         return true;
     }
 
+    // An upright plank whose only hole is at its top marker: it hangs still from its screw.
+    bool TryHanging() {
+        Cell top{rng_.Range(0, kCols), rng_.Range(2, kRows)};
+        int k = rng_.Range(2, std::min(top.r, 4) + 1);
+        Cell bottom{top.c, top.r - k};
+        if (!OnGrid(bottom) || !Usable(top) || !Usable(bottom)) return false;
+        Plank p = Make(bottom, top, std::nullopt);
+        p.hanging = true;
+        if (!Fits(p)) return false;
+        for (const Plank& q : planks_) {
+            for (Cell m : p.markers) {
+                Lie l = LieOf(q, m);
+                if (l != Lie::Clear) return false;
+            }
+            for (Cell m : q.markers)
+                if (LieOf(p, m) != Lie::Clear) return false;
+            float cross = std::fabs(p.dir.x * q.dir.y - p.dir.y * q.dir.x);
+            if (cross < 0.5f && SegmentsClose(p, q)) return false;
+        }
+        for (Cell m : p.markers) ++markerCount_[IndexOf(m)];
+        planks_.push_back(p);
+        return true;
+    }
+
     static bool SegmentsClose(const Plank& p, const Plank& q) {
         // Sample along p's centre line against q's wood.
         for (int i = 0; i <= 10; ++i) {
@@ -218,8 +250,16 @@ class Generator {
             }
         enum Use { None, Screwed, Decoy, Parking, Covered, LockedEmpty };
         std::vector<Use> use(points.size(), None);
+        std::vector<bool> blocked(points.size(), false);
         for (size_t i = 0; i < points.size(); ++i)
             if (!points[i].markerOf.empty()) use[i] = Screwed;
+        // The foot of a hanging plank has no hole: nothing may ever pin it there.
+        for (const Plank& pl : planks_)
+            if (pl.hanging) {
+                size_t i = static_cast<size_t>(IndexOf(pl.markers[0]));
+                use[i] = None;
+                blocked[i] = true;
+            }
         // Decoys: middle markers of three-marker planks that share nothing.
         std::vector<size_t> middles;
         for (const Plank& pl : planks_)
@@ -231,7 +271,7 @@ class Generator {
         for (int d = 0; d < p_.decoys && d < static_cast<int>(middles.size()); ++d) use[middles[d]] = Decoy;
         std::vector<size_t> clear, under;
         for (size_t i = 0; i < points.size(); ++i) {
-            if (use[i] != None || points[i].unclear || !Usable(points[i].cell)) continue;
+            if (use[i] != None || blocked[i] || points[i].unclear || !Usable(points[i].cell)) continue;
             (points[i].under.empty() ? clear : under).push_back(i);
         }
         Shuffle(clear);
@@ -251,6 +291,8 @@ class Generator {
 
         LevelLayout l;
         l.name = "generated";
+        l.boardPosition = {0, kGenBoardY};
+        l.boardSize = {kGenBoardWidth, kGenBoardHeight};
         for (size_t i = 0; i < planks_.size(); ++i) {
             const Plank& pl = planks_[i];
             PlankDef d;

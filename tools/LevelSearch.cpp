@@ -76,7 +76,8 @@ class Rules {
         std::vector<int> occupant(layout_.holes.size(), 0);
         for (size_t s = 0; s < screwHole.size(); ++s)
             if (screwHole[s] >= 0)
-                occupant[screwHole[s]] = kind_ == PartKind::Daily ? 1 + static_cast<int>(layout_.screws[s].color) : 1;
+                occupant[screwHole[s]] =
+                    kind_ == PartKind::Daily ? 1 + static_cast<int>(layout_.screws[s].color) : 1;
         for (size_t h = 0; h < pins.size(); ++h) {
             key.push_back(static_cast<char>(occupant[h]));
             key.push_back(static_cast<char>(pins[h].size()));
@@ -104,7 +105,8 @@ class Rules {
         pf::Vec2 at = rest.holes[hole].position;
         for (const PlankDef& p : rest.planks) {
             float marker = 1e9f;
-            for (pf::Vec2 m : p.markers) marker = std::min(marker, Len(p.position + Turn(m, p.rotation) - at));
+            for (pf::Vec2 m : p.markers)
+                marker = std::min(marker, Len(p.position + Turn(m, p.rotation) - at));
             if (marker < kSnug) continue;
             if (marker < kNearMiss) return true;
             std::vector<pf::Vec2> outline;
@@ -181,7 +183,8 @@ class Search {
         open_.push({n.h, n.h, 0});
         while (!open_.empty()) {
             if (result_.states >= maxStates) {
-                result_.reason = "no solution within " + std::to_string(maxStates) + " states (search stopped)";
+                result_.reason =
+                    "no solution within " + std::to_string(maxStates) + " states (search stopped)";
                 break;
             }
             int id = open_.top().node;
@@ -273,11 +276,12 @@ class Search {
             return true;
         }
         if (rules_.Estimate(r.screwHole, r.pins) == 0 && kind_ != PartKind::Daily) {
-            result_.reason = ColoursDiffer(r) ? "every plank is free but the part did not finish: screws sit in "
-                                                "holes of another colour"
-                                              : "every plank is free but the part did not finish within " +
-                                                    std::to_string(options_.finishFrames / 60) +
-                                                    " s: the trigger area is not where the planks fall";
+            result_.reason = ColoursDiffer(r)
+                                 ? "every plank is free but the part did not finish: screws sit in "
+                                   "holes of another colour"
+                                 : "every plank is free but the part did not finish within " +
+                                       std::to_string(options_.finishFrames / 60) +
+                                       " s: the trigger area is not where the planks fall";
             return true;
         }
         for (const MoveStep& m : Moves(r)) AddChild(id, r, m);
@@ -365,10 +369,12 @@ SearchResult SolvePart(const LevelLayout& layout, PartKind kind, const SearchOpt
     if (!result.solved) return result;
     // The first wait counts from `load`.
     result.maxSettleFrames = root->settle;
-    for (const MoveStep& m : result.moves) result.maxSettleFrames = std::max(result.maxSettleFrames, m.settleFrames);
+    for (const MoveStep& m : result.moves)
+        result.maxSettleFrames = std::max(result.maxSettleFrames, m.settleFrames);
     if (!ReplayFinishes(layout, kind, options, result.moves, result.finishFrames)) {
         result.solved = false;
-        result.reason = "the moves found on boards at rest do not finish the part when replayed from a fresh load";
+        result.reason =
+            "the moves found on boards at rest do not finish the part when replayed from a fresh load";
         return result;
     }
     if (options.countFirstMoves) {

@@ -43,12 +43,12 @@ struct SearchOptions {
 struct SearchResult {
     bool solved = false;
     std::vector<MoveStep> moves;
-    int finishFrames = 0;     // frames after the last move's rest until the part finished
-    int states = 0;           // boards expanded (each made, played and settled)
-    int seen = 0;             // distinct boards the search reached: the size of the searched space
-    int mispredicted = 0;     // moves whose settled board differed from the one expected
-    int maxSettleFrames = 0;  // the longest wait for rest along the solution (the start included)
-    int firstMoves = -1;      // legal first moves (with countFirstMoves)
+    int finishFrames = 0;        // frames after the last move's rest until the part finished
+    int states = 0;              // boards expanded (each made, played and settled)
+    int seen = 0;                // distinct boards the search reached: the size of the searched space
+    int mispredicted = 0;        // moves whose settled board differed from the one expected
+    int maxSettleFrames = 0;     // the longest wait for rest along the solution (the start included)
+    int firstMoves = -1;         // legal first moves (with countFirstMoves)
     int winningFirstMoves = -1;  // of them, those after which the part can still be won
     std::string reason;          // why it is not solved
 };

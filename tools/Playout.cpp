@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kStartFrames = 30, kGapFrames = 30, kPatienceFrames = 120, kFinishFrames = 600;
+constexpr int kStartFrames = 30, kSettleFrames = 480, kFinishFrames = 600;
 
 bool Wrong(const LevelLayout& l, const BoardSim& sim, int screw) {
     int h = sim.ScrewHole(screw);
@@ -16,6 +16,7 @@ bool Wrong(const LevelLayout& l, const BoardSim& sim, int screw) {
 bool PlayOnce(const LevelLayout& l, PartKind kind, int maxMoves, pf::Random& rng) {
     BoardSim sim(l, kind);
     sim.Frames(kStartFrames);
+    sim.Settle(kSettleFrames);
     for (int move = 0; move < maxMoves; ++move) {
         if (sim.Finished()) return true;
         std::vector<int> screws;
@@ -27,11 +28,8 @@ bool PlayOnce(const LevelLayout& l, PartKind kind, int maxMoves, pf::Random& rng
         if (screws.empty()) break;
         int screw = screws[rng.Range(0, static_cast<int>(screws.size()))];
         std::vector<int> open;
-        for (int waited = 0; open.empty() && waited < kPatienceFrames; ++waited) {
-            sim.Frames(1);
-            for (int h = 0; h < sim.holeCount(); ++h)
-                if (sim.HoleScrew(h) < 0 && !sim.Locked(h) && sim.HoleOpen(h)) open.push_back(h);
-        }
+        for (int h = 0; h < sim.holeCount(); ++h)
+            if (sim.HoleScrew(h) < 0 && !sim.Locked(h) && sim.HoleOpen(h)) open.push_back(h);
         if (open.empty()) return false;
         if (kind == PartKind::Daily) {
             std::vector<int> own;
@@ -40,7 +38,7 @@ bool PlayOnce(const LevelLayout& l, PartKind kind, int maxMoves, pf::Random& rng
             if (!own.empty()) open = own;
         }
         sim.Move(screw, open[rng.Range(0, static_cast<int>(open.size()))]);
-        sim.Frames(kGapFrames);
+        sim.Settle(kSettleFrames);
     }
     for (int f = 0; f < kFinishFrames && !sim.Finished(); ++f) sim.Frames(1);
     return sim.Finished();

@@ -35,7 +35,8 @@ TEST(LevelSearch, FindsTheOnlyOrderThatWorks) {
     EXPECT_EQ(l.screws[r.moves[0].screw].id, "s2");
     EXPECT_EQ(l.holes[r.moves[1].to].id, "h2") << "s1 goes where s2 was";
     EXPECT_TRUE(Replays(l, PartKind::Normal, r));
-    EXPECT_TRUE(Replays(l, PartKind::Normal, r, 600)) << "the boards are at rest: waiting longer changes nothing";
+    EXPECT_TRUE(Replays(l, PartKind::Normal, r, 600))
+        << "the boards are at rest: waiting longer changes nothing";
 }
 
 TEST(LevelSearch, SortsTheColoursOfADailyPart) {
@@ -71,8 +72,9 @@ TEST(LevelSearch, WritesADriverScriptOfTheMoves) {
     ASSERT_TRUE(r.solved);
     std::string script = ScriptOfSolution(l, "one_plank.json", o, r);
     EXPECT_EQ(script.rfind("# ", 0), 0u);
-    EXPECT_NE(script.find("\nload one_plank.json\nframes " + std::to_string(r.moves[0].waitFrames) + "\ntapw "),
-              std::string::npos)
+    EXPECT_NE(
+        script.find("\nload one_plank.json\nframes " + std::to_string(r.moves[0].waitFrames) + "\ntapw "),
+        std::string::npos)
         << script;
     EXPECT_NE(script.find("\ndump\n"), std::string::npos);
     size_t taps = 0;
