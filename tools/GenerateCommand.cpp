@@ -19,10 +19,6 @@ constexpr int kAttempts = 400;
 constexpr int kSearchBudget = 2000;  // states: keeps every shipped part quick to check
 constexpr int kPlays = 16;           // random plays that measure how easily a layout is lost
 
-int Pick(const std::vector<int>& table, int level) {
-    return table[static_cast<size_t>(std::clamp(level, 1, static_cast<int>(table.size())) - 1)];
-}
-
 bool Number(const std::string& s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
