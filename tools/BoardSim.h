@@ -75,6 +75,7 @@ class BoardSim {
     // The part is finished (GameConstants::LevelComplete).
     bool Finished() const;
     int frame() const { return frame_; }
+    pf::Engine& engine() { return *engine_; }
 
   private:
     int PlankIndex(const pf::Rigidbody2D* body) const;

@@ -1,6 +1,7 @@
 #include "tools/CheckRunner.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -153,6 +154,65 @@ void ReplayJob(std::vector<PartReport>& parts, const CheckOptions& options) {
     mark(first, o.easyFinished, o.failure);
 }
 
+// What a player meets on a board, whatever the ids: where the holes are (locked, with a screw, their
+// colours) and where each plank's hole markers lie. Mirrored boards play the same, so the smaller of the
+// two texts is the print.
+std::string PlayPrint(const LevelLayout& l) {
+    auto text = [&](float flip) {
+        auto at = [&](pf::Vec2 v) {
+            char buf[48];
+            std::snprintf(buf, sizeof buf, "%.2f,%.2f", std::round(flip * v.x * 100) / 100 + 0.0,
+                          std::round(v.y * 100) / 100 + 0.0);
+            return std::string(buf);
+        };
+        std::vector<std::string> holes, planks;
+        std::map<std::string, int> screwed;
+        for (const ScrewDef& s : l.screws) screwed[s.hole] = 1 + static_cast<int>(s.color);
+        for (const HoleDef& h : l.holes)
+            holes.push_back(at(h.position) + (h.locked ? "L" : "") + std::to_string(screwed[h.id]) + "/" +
+                            std::to_string(static_cast<int>(h.color)));
+        for (const PlankDef& p : l.planks) {
+            std::vector<std::string> m;
+            float r = p.rotation * pf::kDegToRad;
+            for (pf::Vec2 v : p.markers)
+                m.push_back(at(p.position + pf::Vec2{v.x * std::cos(r) - v.y * std::sin(r),
+                                                     v.x * std::sin(r) + v.y * std::cos(r)}));
+            std::sort(m.begin(), m.end());
+            std::string joined;
+            for (auto& x : m) joined += x + ";";
+            planks.push_back(joined);
+        }
+        std::sort(holes.begin(), holes.end());
+        std::sort(planks.begin(), planks.end());
+        std::string out;
+        for (auto& h : holes) out += h + " ";
+        out += "|";
+        for (auto& p : planks) out += p + " ";
+        return out;
+    };
+    return std::min(text(1), text(-1));
+}
+
+// Two parts that play the same (one a copy or a mirror of the other) both fail, each naming the other.
+void MarkTwins(const std::vector<std::string>& files, std::vector<ordered_json>& reports) {
+    std::map<std::string, size_t> seen;
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string print;
+        try {
+            print = PlayPrint(LoadLevelFile(files[i]));
+        } catch (const LevelError&) {
+            continue;
+        }
+        auto [it, fresh] = seen.emplace(print, i);
+        if (fresh) continue;
+        for (auto [a, b] : {std::pair{i, it->second}, std::pair{it->second, i}}) {
+            reports[a]["errors"].push_back("plays the same as " + files[b] +
+                                           " (the same board, or its mirror)");
+            reports[a]["ok"] = false;
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<ordered_json> CheckParts(const std::vector<std::string>& files, const CheckOptions& options,
@@ -222,6 +282,7 @@ std::vector<ordered_json> CheckParts(const std::vector<std::string>& files, cons
             if (progress) *progress << ProgressLine(done, files.size(), reports[i]) << std::endl;
         }
     });
+    MarkTwins(files, reports);
     return reports;
 }
 

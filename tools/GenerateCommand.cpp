@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,8 +27,11 @@ bool Number(const std::string& s, int& out) {
 
 std::string FileName(const std::string& set, int level) {
     char buf[32];
-    const char* stem = set == "cage" ? "cage" : set == "daily" ? "daily" : "level";
-    std::snprintf(buf, sizeof buf, "%s_%02d.json", stem, level);
+    // Three digits for the numbered levels, so that the game's name order is the number order.
+    if (set == "cage" || set == "daily")
+        std::snprintf(buf, sizeof buf, "%s_%02d.json", set.c_str(), level);
+    else
+        std::snprintf(buf, sizeof buf, "level_%03d.json", level);
     return buf;
 }
 
@@ -139,7 +143,7 @@ int Since(int n, int idea) {
 // The breather after a new idea: the two levels after it are a step smaller than the ramp.
 int Breather(int n) {
     for (const Idea& i : Ideas())
-        if (i.level > 1 && (n == i.level + 1 || n == i.level + 2)) return n == i.level + 1 ? 2 : 1;
+        if (i.level > 1 && (n == i.level + 1 || n == i.level + 2)) return 1;
     return 0;
 }
 
@@ -178,7 +182,9 @@ LevelPlan PlanFor(const std::string& set, int n) {
     }
     bool hard = set == "hard";
     // The ramp: more planks as the levels go on, fewer spare holes, the ideas in their order.
-    int planks = (hard ? 2 : 1) + (n - 1) * (hard ? 5 : 5) / 99 - Breather(n);
+    // The planks grow fastest early on: a new one every few levels at first, every twenty or so later.
+    int planks =
+        (hard ? 2 : 1) + static_cast<int>(std::lround(5.0 * std::sqrt((n - 1) / 99.0))) - Breather(n);
     p.planks = std::max(1, planks);
     p.covered = Count(n, 1, 16, 4) + (hard && n >= 2 ? 1 : 0);
     p.shared = Count(n, 2, 22, 3);

@@ -9,8 +9,10 @@
 
 #include "platform/core/Log.h"
 #include "tools/CheckRunner.h"
+#include "tools/CurveCommand.h"
 #include "tools/GenerateCommand.h"
 #include "tools/LevelCheck.h"
+#include "tools/ShowCommand.h"
 
 namespace {
 
@@ -21,7 +23,11 @@ constexpr const char* kUsage =
     "       plankfall-levels solve [--max-states N] FILE\n"
     "         prints a headless driver script that plays the part to its finish\n"
     "       plankfall-levels generate --kind easy|hard|cage|daily --level N [--seed S] [--out FILE]\n"
-    "         makes a layout for a level number with our generator and checks it\n";
+    "         makes a layout for a level number with our generator and checks it\n"
+    "       plankfall-levels curve [DIR] [--svg FILE] [--table FILE] [-j JOBS]\n"
+    "         the difficulty curve of the numbered levels: a table and an SVG plot (docs/level_curve.svg)\n"
+    "       plankfall-levels show FILE --png OUT [--solution]\n"
+    "         draws the layout as the game does, with hole and plank ids and the solution's moves\n";
 
 bool Number(const std::string& text, int& out) {
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -151,6 +157,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "generate") return GenerateCommand(argc, argv, 2);
+    if (command == "curve") return CurveCommand(argc, argv, 2);
+    if (command == "show") return ShowCommand(argc, argv, 2);
     Args a;
     if (!ParseArgs(argc, argv, 2, a)) return 2;
     if (command == "check") return Check(a);
