@@ -115,6 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    j["holes"][2]["color"] = "Red";
                                },
                                "2 Red screws but 1 unlocked Red holes"},
+                      RuleCase{"a hole so high that a screw lifted from it rises under the HUD",
+                               PartKind::Normal,
+                               [](json& j) {
+                                   j["holes"][3]["position"] = {1.4, 1.6};
+                               },
+                               "holes[3] \"h4\": at y = 1.60, a screw lifted from it rises to y = 3.60, under "
+                               "the HUD (keep holes at or below y = 1.50)"},
                       RuleCase{"a cage layout without its dog and win particle", PartKind::Cage, [](json&) {},
                                "dog: a cage layout needs the dog to free"}));
 
@@ -130,6 +137,22 @@ TEST(Checker, PassesASoundLayoutAndReportsItsSolution) {
     EXPECT_TRUE(r.solution[0][2] == "h3" || r.solution[0][2] == "h4") << r.solution[0][2];
     EXPECT_EQ(r.solution[1][2], r.solution[0][1]);
     EXPECT_GT(r.search.maxSettleFrames, 0);
+}
+
+TEST(Checker, KeepsALiftedScrewBelowTheHud) {
+    // The highest hole allowed: lifted by the controller's 2 units, the screw's head just clears the
+    // badges; a hair higher is refused.
+    EXPECT_FLOAT_EQ(HighestHoleY(), 1.5f);
+    for (float y : {1.5f, 1.52f}) {
+        json j = OnePlank();
+        j["holes"][3]["position"] = {1.4, y};
+        CheckOptions options;
+        options.runSearch = false;
+        PartReport r = CheckLayout(Parse(j), "case.json", PartKind::Normal, options);
+        bool refused = false;
+        for (auto& e : r.errors) refused |= e.find("under the HUD") != std::string::npos;
+        EXPECT_EQ(refused, y > 1.5f) << y;
+    }
 }
 
 TEST(Checker, RefusesAPartTooShortForItsSolution) {
@@ -171,7 +194,7 @@ TEST(Checker, TellsThePartKindByItsFolder) {
         PartKind kind;
     } cases[] = {{"assets/levels/daily/daily_01.json", PartKind::Daily},
                  {"assets/levels/cage/cage_02.json", PartKind::Cage},
-                 {"assets/levels/hard/level_03.json", PartKind::Normal},
+                 {"assets/levels/hard/level_003.json", PartKind::Normal},
                  {"daily_like_name.json", PartKind::Normal}};
     for (const KindCase& c : cases) EXPECT_EQ(KindOfPath(c.path), c.kind) << c.path;
 }

@@ -1,5 +1,6 @@
 // The checker's solution of a shipped part, written as a script and replayed by the headless driver
-// program, finishes the part there too.
+// program, finishes the part there too; and played through the menu flow (Play, the part-won panel, the
+// cage offer, the calendar) it finishes there as well, while a move the board refuses is named.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 
 #include "tests/support/RunPlankfall.h"
 #include "tools/LevelSearch.h"
+#include "tools/MenuReplay.h"
 
 namespace {
 
@@ -58,13 +60,49 @@ TEST_P(ShippedSolution, ReplaysToAFinishedPartInTheDriver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Checker, ShippedSolution,
-                         ::testing::Values("easy/level_10.json", "hard/level_30.json", "cage/cage_02.json",
-                                           "daily/daily_04.json"),
+                         ::testing::Values("easy/level_003.json", "hard/level_100.json", "cage/cage_10.json",
+                                           "daily/daily_31.json"),
                          [](const auto& info) {
                              std::string s = info.param;
                              for (char& c : s)
                                  if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                              return s;
                          });
+
+ReplayPart Solved(const std::string& name, PartKind kind) {
+    auto layout = std::make_shared<LevelLayout>(
+        LoadLevelFile(std::string(PLANKFALL_SOURCE_DIR) + "/assets/levels/" + name));
+    SearchResult r = SolvePart(*layout, kind);
+    EXPECT_TRUE(r.solved) << name << ": " << r.reason;
+    return {layout, r.moves, r.finishFrames};
+}
+
+TEST(MenuReplay, PlaysBothPartsOfALevelFromTheMenusPlay) {
+    ReplayPart easy = Solved("easy/level_003.json", PartKind::Normal);
+    ReplayPart hard = Solved("hard/level_003.json", PartKind::Normal);
+    MenuOutcome o = ReplayLevelThroughMenu(3, easy, &hard);
+    EXPECT_TRUE(o.easyFinished) << o.failure;
+    EXPECT_TRUE(o.hardFinished) << o.failure;
+}
+
+TEST(MenuReplay, StartsTheCageLevelFromItsOfferAndTheDailyFromTheCalendar) {
+    MenuOutcome cage = ReplayCageThroughMenu(4, Solved("cage/cage_01.json", PartKind::Cage), nullptr);
+    EXPECT_TRUE(cage.easyFinished) << cage.failure;
+    // The first daily goes through the daily tutorial, a later one straight from the calendar.
+    for (int completed : {0, 5}) {
+        MenuOutcome daily = ReplayDailyThroughMenu(completed, Solved("daily/daily_02.json", PartKind::Daily));
+        EXPECT_TRUE(daily.easyFinished) << completed << ": " << daily.failure;
+    }
+}
+
+TEST(MenuReplay, NamesTheMoveThatTheBoardRefuses) {
+    ReplayPart easy = Solved("easy/level_010.json", PartKind::Normal);
+    ASSERT_GE(easy.moves.size(), 2u);
+    // The second move's screw sent back where the first move's screw now sits: that hole holds a screw.
+    easy.moves[1].to = easy.moves[0].to;
+    MenuOutcome o = ReplayLevelThroughMenu(10, easy, nullptr);
+    EXPECT_FALSE(o.easyFinished);
+    EXPECT_NE(o.failure.find("level_010.json: move 2 "), std::string::npos) << o.failure;
+}
 
 }  // namespace
