@@ -52,9 +52,9 @@ void BM_SolveLastPart(benchmark::State& state, const char* file, PartKind kind) 
     }
     state.counters["states"] = states;
 }
-BENCHMARK_CAPTURE(BM_SolveLastPart, easy_30, "easy/level_30.json", PartKind::Normal)
+BENCHMARK_CAPTURE(BM_SolveLastPart, easy_100, "easy/level_100.json", PartKind::Normal)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SolveLastPart, hard_30, "hard/level_30.json", PartKind::Normal)
+BENCHMARK_CAPTURE(BM_SolveLastPart, hard_100, "hard/level_100.json", PartKind::Normal)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SolveLastPart, cage_04, "cage/cage_04.json", PartKind::Cage)
     ->Unit(benchmark::kMillisecond);

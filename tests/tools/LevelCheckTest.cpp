@@ -44,86 +44,85 @@ json Plank(const char* id, json position, json markers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Checker, LayoutRules,
-    ::testing::Values(RuleCase{"a hole pins a plank with no marker on it", PartKind::Normal,
-                               [](json& j) {
-                                   j["planks"][0]["markers"][0] = {-0.7, 0};
-                               },
-                               "holes[0] \"h1\": pins plank \"p1\", which has no hole marker on it"},
-                      RuleCase{"a screwed hole leaves a plank with a marker on it unpinned", PartKind::Normal,
-                               [](json& j) {
-                                   j["planks"].push_back(Plank("p2", {1.4, -0.15}, {{1.05, 0}, {-1.05, 0}}));
-                                   j["planks"][1]["rotation"] = 90;
-                                   j["holes"][3]["pins"] = {"p2"};
-                                   j["screws"].push_back({{"id", "s3"}, {"hole", "h4"}});
-                               },
-                               "holes[1] \"h2\": holds a screw and plank \"p2\" has a hole marker on it, but "
-                               "the hole does not pin it"},
-                      RuleCase{"a marker that looks aligned but is not", PartKind::Normal,
-                               [](json& j) {
-                                   j["planks"][0]["markers"][1] = {1.47, 0};
-                               },
-                               "which looks aligned but is not"},
-                      RuleCase{"a plank no hole pins", PartKind::Normal,
-                               [](json& j) {
-                                   j["planks"].push_back(Plank("p2", {0, -2.3}, {{-1.4, 0}, {1.4, 0}}));
-                               },
-                               "planks[1] \"p2\": no hole pins it"},
-                      RuleCase{"a coloured screw on a numbered level", PartKind::Normal,
-                               [](json& j) { j["screws"][0]["color"] = "Red"; },
-                               "only daily levels use colours"},
-                      RuleCase{"a trigger area a falling plank enters too high", PartKind::Normal,
-                               [](json& j) {
-                                   j["triggerArea"] = {{"position", {0, -6}}, {"size", {60, 4}}};
-                               },
-                               "keep the top edge below y = -5.73"},
-                      RuleCase{"a trigger area too narrow to catch swinging planks", PartKind::Normal,
-                               [](json& j) {
-                                   j["triggerArea"] = {{"position", {0, -20}}, {"size", {4, 20}}};
-                               },
-                               "fall beside it"},
-                      RuleCase{"a trigger area thin enough to be skipped", PartKind::Normal,
-                               [](json& j) {
-                                   j["triggerArea"] = {{"position", {0, -20}}, {"size", {60, 0.5}}};
-                               },
-                               "can pass it between two steps"},
-                      RuleCase{"two holes too close to tap apart", PartKind::Normal,
-                               [](json& j) {
-                                   j["holes"].push_back({{"id", "h5"}, {"position", {-0.9, -1.2}}});
-                               },
-                               "holes[2] \"h3\": only 0.50 from hole \"h5\""},
-                      RuleCase{"a hole off the board", PartKind::Normal,
-                               [](json& j) {
-                                   j["holes"][3]["position"] = {2.6, -1.2};
-                               },
-                               "holes[3] \"h4\": at (2.60, -1.20) lies off the board"},
-                      RuleCase{"a plank reaching off the board", PartKind::Normal,
-                               [](json& j) {
-                                   j["planks"][0]["size"] = {6, 0.6};
-                               },
-                               "planks[0] \"p1\": reaches off the board"},
-                      RuleCase{"a screw resting on another hole's tap target", PartKind::Normal,
-                               [](json& j) {
-                                   j["screws"][0]["zOffset"] = {0, -1.9, -0.1};
-                               },
-                               "screw \"s1\": rests within its tap radius of hole \"h3\""},
-                      RuleCase{"a daily layout whose screws all start right", PartKind::Daily, [](json&) {},
-                               "no screw starts in a hole of another colour"},
-                      RuleCase{"a daily layout with too few holes of a colour", PartKind::Daily,
-                               [](json& j) {
-                                   j["screws"][0]["color"] = "Red";
-                                   j["screws"][1]["color"] = "Red";
-                                   j["holes"][2]["color"] = "Red";
-                               },
-                               "2 Red screws but 1 unlocked Red holes"},
-                      RuleCase{"a hole so high that a screw lifted from it rises under the HUD",
-                               PartKind::Normal,
-                               [](json& j) {
-                                   j["holes"][3]["position"] = {1.4, 1.6};
-                               },
-                               "holes[3] \"h4\": at y = 1.60, a screw lifted from it rises to y = 3.60, under "
-                               "the HUD (keep holes at or below y = 1.50)"},
-                      RuleCase{"a cage layout without its dog and win particle", PartKind::Cage, [](json&) {},
-                               "dog: a cage layout needs the dog to free"}));
+    ::testing::Values(
+        RuleCase{"a hole pins a plank with no marker on it", PartKind::Normal,
+                 [](json& j) {
+                     j["planks"][0]["markers"][0] = {-0.7, 0};
+                 },
+                 "holes[0] \"h1\": pins plank \"p1\", which has no hole marker on it"},
+        RuleCase{"a screwed hole leaves a plank with a marker on it unpinned", PartKind::Normal,
+                 [](json& j) {
+                     j["planks"].push_back(Plank("p2", {1.4, -0.15}, {{1.05, 0}, {-1.05, 0}}));
+                     j["planks"][1]["rotation"] = 90;
+                     j["holes"][3]["pins"] = {"p2"};
+                     j["screws"].push_back({{"id", "s3"}, {"hole", "h4"}});
+                 },
+                 "holes[1] \"h2\": holds a screw and plank \"p2\" has a hole marker on it, but "
+                 "the hole does not pin it"},
+        RuleCase{"a marker that looks aligned but is not", PartKind::Normal,
+                 [](json& j) {
+                     j["planks"][0]["markers"][1] = {1.47, 0};
+                 },
+                 "which looks aligned but is not"},
+        RuleCase{"a plank no hole pins", PartKind::Normal,
+                 [](json& j) {
+                     j["planks"].push_back(Plank("p2", {0, -2.3}, {{-1.4, 0}, {1.4, 0}}));
+                 },
+                 "planks[1] \"p2\": no hole pins it"},
+        RuleCase{"a coloured screw on a numbered level", PartKind::Normal,
+                 [](json& j) { j["screws"][0]["color"] = "Red"; }, "only daily levels use colours"},
+        RuleCase{"a trigger area a falling plank enters too high", PartKind::Normal,
+                 [](json& j) {
+                     j["triggerArea"] = {{"position", {0, -6}}, {"size", {60, 4}}};
+                 },
+                 "keep the top edge below y = -5.73"},
+        RuleCase{"a trigger area too narrow to catch swinging planks", PartKind::Normal,
+                 [](json& j) {
+                     j["triggerArea"] = {{"position", {0, -20}}, {"size", {4, 20}}};
+                 },
+                 "fall beside it"},
+        RuleCase{"a trigger area thin enough to be skipped", PartKind::Normal,
+                 [](json& j) {
+                     j["triggerArea"] = {{"position", {0, -20}}, {"size", {60, 0.5}}};
+                 },
+                 "can pass it between two steps"},
+        RuleCase{"two holes too close to tap apart", PartKind::Normal,
+                 [](json& j) {
+                     j["holes"].push_back({{"id", "h5"}, {"position", {-0.9, -1.2}}});
+                 },
+                 "holes[2] \"h3\": only 0.50 from hole \"h5\""},
+        RuleCase{"a hole off the board", PartKind::Normal,
+                 [](json& j) {
+                     j["holes"][3]["position"] = {2.6, -1.2};
+                 },
+                 "holes[3] \"h4\": at (2.60, -1.20) lies off the board"},
+        RuleCase{"a plank reaching off the board", PartKind::Normal,
+                 [](json& j) {
+                     j["planks"][0]["size"] = {6, 0.6};
+                 },
+                 "planks[0] \"p1\": reaches off the board"},
+        RuleCase{"a screw resting on another hole's tap target", PartKind::Normal,
+                 [](json& j) {
+                     j["screws"][0]["zOffset"] = {0, -1.9, -0.1};
+                 },
+                 "screw \"s1\": rests within its tap radius of hole \"h3\""},
+        RuleCase{"a daily layout whose screws all start right", PartKind::Daily, [](json&) {},
+                 "no screw starts in a hole of another colour"},
+        RuleCase{"a daily layout with too few holes of a colour", PartKind::Daily,
+                 [](json& j) {
+                     j["screws"][0]["color"] = "Red";
+                     j["screws"][1]["color"] = "Red";
+                     j["holes"][2]["color"] = "Red";
+                 },
+                 "2 Red screws but 1 unlocked Red holes"},
+        RuleCase{"a hole so high that a screw lifted from it rises under the HUD", PartKind::Normal,
+                 [](json& j) {
+                     j["holes"][3]["position"] = {1.4, 1.6};
+                 },
+                 "holes[3] \"h4\": at y = 1.60, a screw lifted from it rises to y = 3.60, under "
+                 "the HUD (keep holes at or below y = 1.50)"},
+        RuleCase{"a cage layout without its dog and win particle", PartKind::Cage, [](json&) {},
+                 "dog: a cage layout needs the dog to free"}));
 
 TEST(Checker, PassesASoundLayoutAndReportsItsSolution) {
     PartReport r = CheckLayout(Parse(OnePlank()), "one_plank.json", PartKind::Normal);
