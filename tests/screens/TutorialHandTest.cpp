@@ -11,7 +11,7 @@ using TutorialHand = FlowFixture;
 
 TEST_F(TutorialHand, ATapWhereTheHandPointsMakesTheFirstMoveOfLevelOne) {
     std::string file = PLANKFALL_SOURCE_DIR;
-    file += "/assets/levels/easy/level_01.json";
+    file += "/assets/levels/easy/level_001.json";
     auto level1 = std::make_shared<const LevelLayout>(LoadLevelFile(file));
     LevelCatalog::Current().easyParts = {level1};
     LevelCatalog::Current().hardParts = {level1};
