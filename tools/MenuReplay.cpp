@@ -76,9 +76,12 @@ class MenuRun {
 
     // Closes what opens over the board on the way (the level reward offer, the rating prompt), as a
     // player says no to them; the close control of a panel that is not shown refuses the click.
+    // Panels may lie one over the other: the one on top takes the first click, the next round reaches the
+    // one beneath.
     void ClosePanels() {
-        for (const char* control : {"NoThanksButton", "RateCloseButton"})
-            Line(std::string("click ") + control);
+        for (int round = 0; round < 2; ++round)
+            for (const char* control : {"RateCloseButton", "NoThanksButton"})
+                Line(std::string("click ") + control);
     }
 
     // Plays the moves of a running part at their times; "" when it finished, else what went wrong.
