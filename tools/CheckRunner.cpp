@@ -31,8 +31,9 @@ std::string ProgressLine(size_t done, size_t total, const ordered_json& r) {
         head + std::string(r["ok"].get<bool>() ? "ok   " : "FAIL ") + r["file"].get<std::string>();
     if (r["solvable"] == true) {
         char buf[96];
-        std::snprintf(buf, sizeof buf, ": %d moves, %d states, %.2f s", r["moves"].get<int>(),
-                      r["states"].get<int>(), r["seconds"].get<double>());
+        std::snprintf(buf, sizeof buf, ": %d moves, %d states, rest %.1f s, %.2f s", r["moves"].get<int>(),
+                      r["states"].get<int>(), r["settleFrames"].get<int>() / 60.0,
+                      r["seconds"].get<double>());
         line += buf;
     } else if (!r["errors"].empty()) {
         line += ": " + r["errors"][0].get<std::string>();

@@ -101,9 +101,11 @@ int Check(const Args& a) {
     } else {
         for (const auto& r : reports) {
             if (r["solvable"] == true)
-                std::printf("%s %s: %d moves, %d states, %.2f s\n", r["ok"].get<bool>() ? "ok  " : "FAIL",
-                            r["file"].get<std::string>().c_str(), r["moves"].get<int>(),
-                            r["states"].get<int>(), r["seconds"].get<double>());
+                std::printf(
+                    "%s %s: %d moves, %d states, at rest within %.1f s before each move%s, %.2f s\n",
+                    r["ok"].get<bool>() ? "ok  " : "FAIL", r["file"].get<std::string>().c_str(),
+                    r["moves"].get<int>(), r["states"].get<int>(), r["settleFrames"].get<int>() / 60.0,
+                    r["menu"] == true ? ", finished through the menu" : "", r["seconds"].get<double>());
             for (const auto& e : r["errors"])
                 std::cout << "FAIL " << r["file"].get<std::string>() << ": " << e.get<std::string>() << "\n";
             for (const auto& w : r["warnings"])

@@ -26,7 +26,7 @@ TEST_P(GeneratedLayouts, KeepTheRulesAndComeOutTheSameForASeed) {
     EXPECT_EQ(LayoutJsonText(*GenerateLayout(plan.params, seed - 1)), text);
 
     LevelLayout read = ParseLevel(text, "generated.json");
-    EXPECT_EQ(read.planks.size(), static_cast<size_t>(plan.params.planks));
+    EXPECT_EQ(read.planks.size(), static_cast<size_t>(plan.params.planks + plan.params.hanging));
     std::vector<std::string> errors, warnings;
     CheckLayoutRules(read, plan.params.kind, errors, warnings);
     EXPECT_TRUE(errors.empty()) << errors[0] << "\n" << text;
@@ -36,10 +36,37 @@ TEST_P(GeneratedLayouts, KeepTheRulesAndComeOutTheSameForASeed) {
 
 INSTANTIATE_TEST_SUITE_P(Checker, GeneratedLayouts,
                          ::testing::Values(PlanCase{"easy", 2}, PlanCase{"easy", 25}, PlanCase{"hard", 30},
-                                           PlanCase{"cage", 3}, PlanCase{"daily", 8}),
+                                           PlanCase{"hard", 60}, PlanCase{"cage", 3}, PlanCase{"daily", 8}),
                          [](const auto& info) {
                              return std::string(info.param.set) + std::to_string(info.param.level);
                          });
+
+// The ramp brings in its ideas one at a time: on an idea's level exactly one piece of it appears where the
+// level before had none and nothing else new comes with it, and the two levels after are a breather (no
+// more planks than the ramp gave the idea's level).
+TEST(Ramp, BringsInOneIdeaAtATimeWithABreatherAfterEach) {
+    auto pieces = [](const GenParams& p) {
+        return std::vector<int>{p.covered, p.shared,        p.threeMarker, p.lockedEmpty,
+                                p.hanging, p.lockedScrewed, p.decoys};
+    };
+    for (const char* set : {"easy", "hard"}) {
+        const std::vector<Idea>& ideas = Ideas();
+        for (size_t k = 1; k < ideas.size(); ++k) {
+            int n = ideas[k].level;
+            GenParams before = PlanFor(set, n - 1).params, at = PlanFor(set, n).params;
+            std::vector<int> b = pieces(before), a = pieces(at);
+            // The hard parts have a hole under a plank from level 2 on.
+            size_t idea = k - 1;
+            EXPECT_EQ(b[idea], std::string(set) == "hard" && idea == 0 ? 1 : 0) << set << " " << n;
+            EXPECT_EQ(a[idea] - b[idea], 1) << set << " " << n << ": " << ideas[k].what;
+            for (size_t other = idea + 1; other < a.size(); ++other)
+                EXPECT_EQ(a[other], 0) << set << " " << n << ": a later idea came early";
+            for (int after : {n + 1, n + 2})
+                EXPECT_LE(PlanFor(set, after).params.planks, at.planks) << set << " " << after;
+        }
+        EXPECT_GT(PlanFor(set, 100).params.planks, PlanFor(set, 1).params.planks);
+    }
+}
 
 TEST(LevelTime, AllowsEightSecondsAMoveAtLeast) {
     for (int moves : {1, 5, 12, 30}) {
