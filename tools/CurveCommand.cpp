@@ -69,7 +69,7 @@ std::string CurveTable(const std::vector<CurvePoint>& points) {
 }
 
 std::string CurveSvg(const std::vector<CurvePoint>& points) {
-    const double width = 900, panel = 200, left = 60, right = 20, top = 40, gap = 50;
+    const double width = 900, panel = 200, left = 60, right = 20, top = 64, gap = 50;
     int last = 1;
     for (const CurvePoint& p : points) last = std::max(last, p.level);
     double height = top + 3 * panel + 2 * gap + 40;
@@ -89,19 +89,20 @@ std::string CurveSvg(const std::vector<CurvePoint>& points) {
         double most = 1;
         for (const CurvePoint& p : points)
             if (p.solved) most = std::max(most, static_cast<double>(s.value(p)));
-        double lo = s.log ? 0 : 0, hi = s.log ? std::log10(most) + 0.1 : most * 1.1;
+        // Linear panels run to a multiple of four, log panels to a power of ten, so the gridlines read round.
+        double hi = s.log ? std::max(1.0, std::ceil(std::log10(most))) : std::ceil(most * 1.05 / 4) * 4;
+        int lines = s.log ? static_cast<int>(hi) : 4;
         auto y = [&](double v) {
             double t = s.log ? std::log10(std::max(1.0, v)) : v;
-            return y1 - (t - lo) / (hi - lo) * panel;
+            return y1 - t / hi * panel;
         };
         svg << "<text x=\"" << left << "\" y=\"" << y0 - 8 << "\" font-weight=\"bold\">" << s.title
             << "</text>\n";
         svg << "<rect x=\"" << left << "\" y=\"" << y0 << "\" width=\"" << width - left - right
             << "\" height=\"" << panel << "\" fill=\"none\" stroke=\"#999\"/>\n";
-        // Gridlines and their values.
-        for (int g = 0; g <= 4; ++g) {
-            double t = lo + (hi - lo) * g / 4, v = s.log ? std::pow(10, t) : t;
-            double yy = y1 - panel * g / 4;
+        for (int g = 0; g <= lines; ++g) {
+            double t = hi * g / lines, v = s.log ? std::pow(10, t) : t;
+            double yy = y1 - panel * g / lines;
             svg << "<line x1=\"" << left << "\" x2=\"" << width - right << "\" y1=\"" << yy << "\" y2=\""
                 << yy << "\" stroke=\"#e4e0d4\"/>\n";
             svg << "<text x=\"" << left - 6 << "\" y=\"" << yy + 4 << "\" text-anchor=\"end\">"
