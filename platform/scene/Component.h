@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "platform/time/Routine.h"
 
@@ -65,6 +66,18 @@ class Component {
     struct Skip {
         bool update = false, late = false, enter = false, stay = false, exit = false;
     } skip_;
+    // The moments class T leaves to this base: known when it is added, so the frame loop never visits
+    // them, not even on objects that are inactive and so never get a first call.
+    template <class T>
+    static Skip UnusedMoments() {
+        Skip s;
+        s.update = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        s.late = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        s.enter = std::is_same_v<decltype(&T::OnTriggerEnter2D), void (Component::*)(Collider2D&)>;
+        s.stay = std::is_same_v<decltype(&T::OnTriggerStay2D), void (Component::*)(Collider2D&)>;
+        s.exit = std::is_same_v<decltype(&T::OnTriggerExit2D), void (Component::*)(Collider2D&)>;
+        return s;
+    }
 };
 
 }  // namespace pf

@@ -46,8 +46,8 @@ GameObject& Engine::CreateObject(const std::string& name) {
 void Engine::RegisterComponent(Component& c) {
     c.serial_ = nextSerial_++;
     components_.push_back(&c);
-    updaters_.push_back(&c);
-    lateUpdaters_.push_back(&c);
+    if (!c.skip_.update) updaters_.push_back(&c);
+    if (!c.skip_.late) lateUpdaters_.push_back(&c);
 }
 
 void Engine::ActivateComponent(Component& c) {

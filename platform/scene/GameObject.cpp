@@ -135,6 +135,7 @@ GameObject& GameObject::CreateChild(const std::string& childName) {
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->object_ = this;
+    noStay_ = false;
     Component* raw = c.get();
     components_.push_back(std::move(c));
     engine_->RegisterComponent(*raw);

@@ -57,6 +57,7 @@ class GameObject {
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        owned->skip_ = Component::UnusedMoments<T>();
         T& ref = *owned;
         AttachComponent(std::move(owned));
         return ref;
@@ -84,6 +85,10 @@ class GameObject {
 
     Engine& engine() const { return *engine_; }
 
+    // Engine-internal: no component here handles trigger stay (cleared when a component is added).
+    bool stayUnused() const { return noStay_; }
+    void MarkStayUnused() { noStay_ = true; }
+
   private:
     friend class Engine;
     void AttachComponent(std::unique_ptr<Component> c);
@@ -100,6 +105,7 @@ class GameObject {
     bool active_ = true;
     bool destroyed_ = false;
     bool activeInHierarchy_ = true;  // cached: active, not destroyed, and so is every ancestor
+    bool noStay_ = false;
     Vec3 localPos_;
     Vec3 localEuler_;
     GameObject* parent_ = nullptr;
