@@ -1,15 +1,23 @@
-// The cost of one save through the preference file against the bare minimum for the same bytes: a write,
-// an fsync and a rename (and the same plus the directory fsync that makes the rename itself durable).
-#include <benchmark/benchmark.h>
+// The cost of one save of a player's record through SaveDataProgress and the preference file, against
+// the durable floor for the same bytes: a write, an fsync, a rename and an fsync of the directory. The
+// two run in turns (which one goes first alternates), so the machine's and the disk's drift hit both
+// alike; the medians and the median of the turn-by-turn ratios are printed.
+//   save_bench [--turns N] [--dir DIR]   (DIR: a folder on the disk to measure; default the temporary one)
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/lifecycle/Lifecycle.h"
 #include "platform/storage/FilePreferences.h"
 #include "state/GameConstants.h"
@@ -17,14 +25,7 @@
 
 namespace {
 
-std::filesystem::path BenchDir() {
-    static std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "plankfall-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        return std::filesystem::path(pattern);
-    }();
-    return dir;
-}
+using Clock = std::chrono::steady_clock;
 
 // A player some weeks in: all skins listed, a month of daily challenges.
 void FillRecord(GameConstants& r) {
@@ -40,110 +41,109 @@ void FillRecord(GameConstants& r) {
     r.StartDay = "03/01/2024 08:00:00";
 }
 
-// A fresh run bound to `prefs`, with the first-run save done and the sample record in place.
-void LoadFilledRecord(pf::FilePreferences& prefs, pf::Lifecycle& lifecycle) {
-    SaveDataProgress::ResetRun();
-    GameConstants::ResetInstance();
-    SaveDataProgress::Bind(prefs, lifecycle);
-    SaveDataProgress::LoadData();
-    FillRecord(GameConstants::Instance());
-}
-
-std::map<std::string, double> perSave;  // seconds per iteration, by benchmark
-size_t fileBytes = 0;
-
-void BM_SaveData(benchmark::State& state) {
-    auto dir = BenchDir() / "prefs";
-    std::filesystem::remove_all(dir);
-    pf::FilePreferences prefs(dir);
-    pf::Lifecycle lifecycle;
-    LoadFilledRecord(prefs, lifecycle);
-    int n = 0;
-    for (auto _ : state) {
-        GameConstants::Instance().Coins = ++n;
-        if (!SaveDataProgress::SaveData()) state.SkipWithError("save failed");
-    }
-    fileBytes = std::filesystem::file_size(prefs.mainPath());
-    state.SetBytesProcessed(state.iterations() * fileBytes);
-    SaveDataProgress::ResetRun();
-}
-
-// The bytes the preference file holds after a save of the same record.
-std::string SavedFileBytes() {
-    auto dir = BenchDir() / "sample";
-    std::filesystem::remove_all(dir);
-    pf::FilePreferences prefs(dir);
-    pf::Lifecycle lifecycle;
-    LoadFilledRecord(prefs, lifecycle);
-    SaveDataProgress::SaveData();
-    SaveDataProgress::ResetRun();
-    std::ifstream in(prefs.mainPath(), std::ios::binary);
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
-void BareWrite(benchmark::State& state, bool syncDir) {
-    const std::string bytes = SavedFileBytes();
-    auto dir = BenchDir() / "bare";
-    std::filesystem::create_directories(dir);
+// The floor: what any durable replacement of the file with these bytes must do.
+bool FloorWrite(const std::filesystem::path& dir, const std::string& bytes) {
     const std::string temp = (dir / "prefs.json.tmp").string(), target = (dir / "prefs.json").string();
-    for (auto _ : state) {
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                  ::fsync(fd) == 0;
-        if (fd >= 0) ::close(fd);
-        ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-        if (syncDir) {
-            int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            ok = ok && d >= 0 && ::fsync(d) == 0;
-            if (d >= 0) ::close(d);
-        }
-        if (!ok) state.SkipWithError("bare write failed");
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+              ::fsync(fd) == 0;
+    if (fd >= 0) ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = ok && d >= 0 && ::fsync(d) == 0;
+    if (d >= 0) ::close(d);
+    return ok;
 }
 
-void BM_BareWriteFsyncRename(benchmark::State& state) {
-    BareWrite(state, false);
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
-void BM_BareWriteFsyncRenameDirFsync(benchmark::State& state) {
-    BareWrite(state, true);
-}
-
-// Keeps each benchmark's time per iteration so the ratios can be printed at the end.
-class Reporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                perSave[r.run_name.function_name] =
-                    r.real_accumulated_time / static_cast<double>(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
-BENCHMARK(BM_SaveData)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_BareWriteFsyncRename)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_BareWriteFsyncRenameDirFsync)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    std::filesystem::remove_all(BenchDir());
-
-    auto save = perSave.find("BM_SaveData");
-    if (save == perSave.end()) return 0;
-    std::printf("\nSaveData: %.1f us per save (%zu bytes)\n", save->second * 1e6, fileBytes);
-    for (const char* bare : {"BM_BareWriteFsyncRename", "BM_BareWriteFsyncRenameDirFsync"}) {
-        auto it = perSave.find(bare);
-        if (it != perSave.end())
-            std::printf("%s: %.1f us, SaveData / bare = %.2f\n", bare, it->second * 1e6,
-                        save->second / it->second);
+    int turns = 400;
+    std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--turns") && i + 1 < argc)
+            turns = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--dir") && i + 1 < argc)
+            base = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: save_bench [--turns N] [--dir DIR]\n");
+            return 2;
+        }
     }
-    return 0;
+    pf::Log::SetQuiet(true);
+    std::string pattern = (base / "plankfall-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "cannot make a folder in %s\n", base.c_str());
+        return 1;
+    }
+    const std::filesystem::path root = pattern, prefsDir = root / "prefs", floorDir = root / "floor";
+    std::filesystem::create_directories(floorDir);
+
+    int status = 0;
+    {
+        pf::FilePreferences prefs(prefsDir);
+        pf::Lifecycle lifecycle;
+        SaveDataProgress::ResetRun();
+        GameConstants::ResetInstance();
+        SaveDataProgress::Bind(prefs, lifecycle);
+        SaveDataProgress::LoadData();  // the first-run save
+        FillRecord(GameConstants::Instance());
+
+        std::vector<double> save, floor, ratio;
+        size_t bytes = 0;
+        // Turn 0 warms the caches and the files and is not counted.
+        for (int t = 0; t <= turns; ++t) {
+            GameConstants::Instance().Coins = 1000 + t;
+            double s = 0, f = 0;
+            std::string onDisk;
+            auto timeSave = [&] {
+                auto t0 = Clock::now();
+                if (!SaveDataProgress::SaveData()) status = 1;
+                s = std::chrono::duration<double>(Clock::now() - t0).count();
+                onDisk = ReadAll(prefs.mainPath());
+            };
+            auto timeFloor = [&] {
+                // The floor writes the bytes this turn's save wrote (or the last one's, when it goes first).
+                std::string same = onDisk.empty() ? ReadAll(prefs.mainPath()) : onDisk;
+                auto t0 = Clock::now();
+                if (!FloorWrite(floorDir, same)) status = 1;
+                f = std::chrono::duration<double>(Clock::now() - t0).count();
+            };
+            if (t % 2) {
+                timeFloor();
+                timeSave();
+            } else {
+                timeSave();
+                timeFloor();
+            }
+            bytes = onDisk.size();
+            if (t == 0) continue;
+            save.push_back(s);
+            floor.push_back(f);
+            ratio.push_back(s / f);
+        }
+        SaveDataProgress::ResetRun();
+        if (status) std::fprintf(stderr, "a write failed\n");
+        std::printf("%d turns, %zu bytes, in %s\n", turns, bytes, base.c_str());
+        std::printf("SaveData: %.1f us median per save\n", Median(save) * 1e6);
+        std::printf("durable floor (write, fsync, rename, directory fsync): %.1f us median\n",
+                    Median(floor) * 1e6);
+        std::printf("SaveData / floor: %.2f (median of turns; ratio of medians %.2f; goal <= 1.1)\n",
+                    Median(ratio), Median(save) / Median(floor));
+    }
+    std::filesystem::remove_all(root);
+    return status;
 }
