@@ -7,6 +7,8 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/sdl/SdlBasePath.h"
+#include "platform/services/StandInReviewService.h"
+#include "platform/services/StandInReviewSheet.h"
 #include "platform/storage/FilePreferences.h"
 #include "startup/Screens.h"
 
@@ -37,6 +39,9 @@ bool SetUpGame(pf::Engine& engine, const Options& options) {
         return false;
     }
     RegisterGameScreens(engine);
+    // The store's review sheet of the stand-in, drawn over every screen while it is open.
+    if (auto* review = dynamic_cast<pf::StandInReviewService*>(engine.services().review))
+        pf::InstallReviewSheet(engine, *review, {"Plankfall", "screw/1"});
     return true;
 }
 

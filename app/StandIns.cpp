@@ -9,6 +9,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/services/StandInAdNetworkSdk.h"
 #include "platform/services/StandInAnalytics.h"
+#include "platform/services/StandInReviewService.h"
 #include "platform/time/StandInCalendarClock.h"
 
 namespace {
@@ -40,6 +41,8 @@ bool ApplyFile(pf::Services& services, const std::string& path) {
                 c->Configure(value);
             else
                 pf::Log::Warning("Stand-in settings: this build reads the system's clock; \"clock\" ignored");
+        } else if (key == "review") {
+            if (auto* r = dynamic_cast<pf::StandInReviewService*>(services.review)) r->Configure(value);
         } else if (key == "adNetwork") {
             if (auto* n = dynamic_cast<pf::StandInAdNetworkSdk*>(services.adNetwork)) n->Configure(value);
         } else {

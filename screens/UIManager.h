@@ -7,12 +7,16 @@
 // result and reward panels. Every panel shown or hidden and every text changed is reported to the trace.
 #pragma once
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "board/BoardHost.h"
 #include "platform/core/Math.h"
 #include "platform/scene/GameObject.h"
+#include "platform/services/ReviewService.h"
+#include "platform/time/Routine.h"
 #include "platform/ui/UiElements.h"
 #include "screens/Panel.h"
 
@@ -180,7 +184,8 @@ class UIManager : public pf::Component, public BoardScreen {
 
     void ShowDailyTutorial();
     void StartAnim();
-    void RequestAppReview();
+    // The in-app review in its steps, on the main thread, waiting on the store without holding the frame.
+    pf::Routine RequestAppReview();
     void SetBoosterLook(pf::Button* btn, bool usable, const std::string& normal, const std::string& black);
     // Puts the two tutorial anchors on the running layout's screw to lift and the hole that takes it.
     void AimTutorialAnchors();
@@ -189,6 +194,9 @@ class UIManager : public pf::Component, public BoardScreen {
 
     bool showTutorial = true;
     bool tutorialOnScrew = true;  // the hand points at the screw (else at the hole)
+    // The review service's handles: the running ticket request and the ticket it gave.
+    std::shared_ptr<pf::ReviewOperation> reviewRequest;
+    std::optional<pf::ReviewTicket> reviewTicket;
     pf::Vec3 screwPos, holePos;
     float deltaTime = 0;
     bool isZoneActive = false;

@@ -217,17 +217,30 @@ void UIManager::HideRateUspanel() {
 
 void UIManager::RateNow(int rateVal) {
     SetClockRate(1);
-    if (rateVal > 3) RequestAppReview();
+    if (rateVal > 3) StartCoroutine(RequestAppReview());
     GameEvents::Event("App_Store_Rating", "Rating", static_cast<long long>(rateVal));
     GameEvents::Design("App_Store_Rating: Rating: " + std::to_string(rateVal));
     GameConstants::Instance().showRateUs = false;
     Invoke("HideRateUspanel", 1, [this] { HideRateUspanel(); });
 }
 
-void UIManager::RequestAppReview() {
+pf::Routine UIManager::RequestAppReview() {
     // Coming back from the store's review sheet must not show an app-open ad.
     GameConstants::canShowAppOpenAd = false;
     engine().services().trace->Emit("review_requested");
+    pf::IReviewService* review = engine().services().review;
+    if (!review) co_return;
+    reviewRequest = review->RequestReviewFlow();
+    co_await pf::WaitUntil([op = reviewRequest] { return op->IsDone(); });
+    // A failed request ends here: nothing is shown and nothing is reported.
+    auto ticket = reviewRequest->ticket();
+    reviewRequest.reset();
+    if (!ticket) co_return;
+    reviewTicket = std::move(ticket);
+    auto flow = review->LaunchReviewFlow(*reviewTicket);
+    co_await pf::WaitUntil([flow] { return flow->IsDone(); });
+    // The flow's outcome is not examined.
+    reviewTicket.reset();
 }
 
 void UIManager::UpdateDailyChallenge(int) {}

@@ -8,6 +8,7 @@
 #include "platform/services/StandInAdNetworkSdk.h"
 #include "platform/services/StandInAnalytics.h"
 #include "platform/services/StandInResourceCache.h"
+#include "platform/services/StandInReviewService.h"
 #include "platform/storage/MemoryPreferences.h"
 #include "platform/time/StandInCalendarClock.h"
 
@@ -23,7 +24,8 @@ Services::Services()
       ownDesignAnalytics(std::make_unique<StandInDesignAnalytics>(trace, eventLog)),
       ownAdNetwork(std::make_unique<StandInAdNetworkSdk>(trace)),
       ownResources(std::make_unique<StandInResourceCache>(trace)),
-      ownCalendar(std::make_unique<StandInCalendarClock>()) {
+      ownCalendar(std::make_unique<StandInCalendarClock>()),
+      ownReview(std::make_unique<StandInReviewService>(trace, eventLog, lifecycle)) {
     trace = ownTrace.get();
     audio = ownAudio.get();
     haptics = ownHaptics.get();
@@ -34,6 +36,7 @@ Services::Services()
     adNetwork = ownAdNetwork.get();
     resources = ownResources.get();
     calendar = ownCalendar.get();
+    review = ownReview.get();
 }
 
 Services::~Services() = default;
@@ -41,6 +44,7 @@ Services::~Services() = default;
 void Services::AttachClock(const Clock* clock) {
     if (ownTrace) ownTrace->SetClock(clock);
     if (auto* c = dynamic_cast<StandInCalendarClock*>(ownCalendar.get())) c->Follow(clock);
+    if (auto* r = dynamic_cast<StandInReviewService*>(ownReview.get())) r->Follow(clock);
 }
 
 void Services::SetDataDir(const std::string& dir) {

@@ -13,6 +13,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/EventLog.h"
 #include "platform/services/ResourceCache.h"
+#include "platform/services/ReviewService.h"
 #include "platform/storage/Preferences.h"
 #include "platform/time/CalendarClock.h"
 
@@ -33,6 +34,7 @@ struct Services {
     IAdNetworkSdk* adNetwork = nullptr;
     IResourceCache* resources = nullptr;  // loaded textures and sounds
     ICalendarClock* calendar = nullptr;   // local date and time
+    IReviewService* review = nullptr;     // the app store's in-app review
     Lifecycle lifecycle;
     // What the stand-ins were asked to do (analytics reports...), one JSON line each.
     EventLog eventLog;
@@ -54,6 +56,7 @@ struct Services {
     std::unique_ptr<IAdNetworkSdk> ownAdNetwork;
     std::unique_ptr<IResourceCache> ownResources;
     std::unique_ptr<ICalendarClock> ownCalendar;
+    std::unique_ptr<IReviewService> ownReview;
 
   private:
     std::string dataDir_;
