@@ -1,6 +1,11 @@
 #include "ads/AdmobAdsManager.h"
 
+#include "platform/core/RunStatics.h"
 #include "platform/scene/Engine.h"
+
+namespace {
+const bool kReset = pf::RunStatics::Register([] { AdmobAdsManager::OnAdsLoaded = nullptr; });
+}  // namespace
 
 void AdmobAdsManager::InitializeAdmobAds() {
     OnAdsLoaded = [] {};

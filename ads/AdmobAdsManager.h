@@ -4,7 +4,7 @@
 #pragma once
 #include <functional>
 
-#include "startup/GenericSingletonClass.h"
+#include "state/GenericSingletonClass.h"
 
 class AdmobAdsManager : public GenericSingletonClass<AdmobAdsManager> {
   public:

@@ -1,7 +1,14 @@
 #include "ads/MaxAdsManager.h"
 
-#include "levels/GameEvents.h"
+#include "platform/core/RunStatics.h"
 #include "state/GameConstants.h"
+
+namespace {
+const bool kReset = pf::RunStatics::Register([] {
+    MaxAdsManager::OnAdsLoaded = nullptr;
+    MaxAdsManager::AppOpenAdUnitId.clear();
+});
+}  // namespace
 
 namespace {
 void Trace(const char* format, const char* route) {
@@ -49,14 +56,14 @@ void MaxAdsManager::ShowRewardedAd(std::function<void()> callback) {
 
 void MaxAdsManager::ShowBanner() {
     Report("banner", GameConstants::canShowMaxAds ? "max" : "none");
-    GameEvents::Event("Max_ads", "Banner_Ad_Id", bannerAdUnitId);
+    if (analytics) analytics->Event("Max_ads", "Banner_Ad_Id", bannerAdUnitId);
 }
 
 void MaxAdsManager::ShowMrec() {
     if (!GameConstants::isMaxInitialized || isMRecShowing) return;
     Report("mrec", "max");
     isMRecShowing = true;
-    GameEvents::Event("Max_ads", "Mrec_Ad_Id", MRecAdUnitId);
+    if (analytics) analytics->Event("Max_ads", "Mrec_Ad_Id", MRecAdUnitId);
 }
 
 void MaxAdsManager::HideMrec() {

@@ -7,7 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "startup/GenericSingletonClass.h"
+#include "ads/AdAnalytics.h"
+#include "state/GenericSingletonClass.h"
 
 class MaxAdsManager : public GenericSingletonClass<MaxAdsManager> {
   public:
@@ -17,6 +18,8 @@ class MaxAdsManager : public GenericSingletonClass<MaxAdsManager> {
     std::function<void()> OnRewardRecieved;
     // Listener slot: one parameterless callback, replaced on assignment.
     static inline std::function<void()> OnAdsLoaded;
+    // The game's analytics, wired once at program start; nullptr sends no report.
+    static inline AdAnalytics* analytics = nullptr;
 
     std::string bannerUid = "max-banner", interUid = "max-interstitial", rewardedUid = "max-rewarded",
                 mrecUid = "max-mrec", appOpenUid = "max-app-open";

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/Screens.h"
 #include "levels/LevelCatalog.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
@@ -10,7 +11,6 @@
 #include "platform/services/StandInReviewService.h"
 #include "platform/services/StandInReviewSheet.h"
 #include "platform/storage/FilePreferences.h"
-#include "startup/Screens.h"
 
 std::string FindAssetsDir(const std::string& programDir) {
     if (programDir.empty()) return "";

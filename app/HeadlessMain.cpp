@@ -7,8 +7,9 @@
 #include "app/HeadlessMachine.h"
 #include "app/StandIns.h"
 #include "art/ArtSources.h"
+#include "game/Screens.h"
+#include "game/StateDump.h"
 #include "levels/GameManager.h"
-#include "levels/StateDump.h"
 #include "platform/core/JsonLimits.h"
 #include "platform/core/Log.h"
 #include "platform/headless/ScriptDriver.h"
@@ -17,7 +18,6 @@
 #include "platform/scene/Engine.h"
 #include "platform/sdl/Screenshot.h"
 #include "startup/RunReset.h"
-#include "startup/Screens.h"
 #include "state/GameConstants.h"
 
 namespace {

@@ -7,10 +7,15 @@
 #include "board/InnerScrew.h"
 #include "board/LevelData.h"
 #include "board/Screw.h"
+#include "platform/core/RunStatics.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/scene/Engine.h"
-#include "screens/SoundsManager.h"
+#include "startup/SoundsManager.h"
 #include "state/GameConstants.h"
+
+namespace {
+const bool kReset = pf::RunStatics::Register([] { Controller::Instance = nullptr; });
+}  // namespace
 
 namespace {
 // A plank at or below this height has fallen off the board.

@@ -5,7 +5,7 @@
 #include "board/Screw.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/scene/Engine.h"
-#include "screens/SoundsManager.h"
+#include "startup/SoundsManager.h"
 #include "state/GameConstants.h"
 
 void InnerScrew::Start() {

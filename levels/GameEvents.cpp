@@ -22,6 +22,16 @@ void Event(const std::string& name, const std::string& parameter, long long valu
     if (auto* s = Outside(); s && s->eventAnalytics) s->eventAnalytics->LogEvent(name, parameter, value);
 }
 
+AdAnalytics& ForAds() {
+    struct Reports : AdAnalytics {
+        void Event(const std::string& name, const std::string& parameter, const std::string& value) override {
+            GameEvents::Event(name, parameter, value);
+        }
+    };
+    static Reports reports;
+    return reports;
+}
+
 void Design(const std::string& text) {
     if (auto* s = Outside(); s && s->designAnalytics) s->designAnalytics->NewDesignEvent(text);
 }

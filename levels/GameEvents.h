@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "ads/AdAnalytics.h"
 #include "platform/services/Analytics.h"
 
 namespace GameEvents {
@@ -11,5 +12,8 @@ void Event(const std::string& name, const std::string& parameter, const std::str
 void Event(const std::string& name, const std::string& parameter, long long value);
 void Design(const std::string& text);
 void Progression(pf::ProgressionStatus status, const std::string& text);
+
+// These reports as the ad clients' analytics.
+AdAnalytics& ForAds();
 
 }  // namespace GameEvents

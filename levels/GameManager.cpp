@@ -14,19 +14,18 @@
 #include "levels/LevelBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/core/ParseInt.h"
+#include "platform/core/RunStatics.h"
 #include "platform/scene/Engine.h"
-#include "screens/SoundsManager.h"
-#include "screens/UIManager.h"
 #include "startup/Data.h"
+#include "startup/ScreenIndex.h"
+#include "startup/SoundsManager.h"
 #include "state/GameConstants.h"
 #include "state/SaveDataProgress.h"
 
 namespace {
 using GC = GameConstants;
 
-UIManager* UI() {
-    return UIManager::Instance;
-}
+const bool kReset = pf::RunStatics::Register([] { GameManager::Instance = nullptr; });
 
 std::string LevelNo() {
     return "Level_" + std::to_string(GC::Instance().currentLevelNo);
@@ -80,16 +79,16 @@ void GameManager::Start() {
 
     if (MultipleOf(gc.currentLevelNo, gc.cageLevel) && GC::currentLevelPart == 0 && !GC::isCageLevel &&
         !GC::cagePanelShown && !cageLevel.empty()) {
-        if (UI()) UI()->ShowSpecialPanel();
+        if (screen) screen->ShowSpecialPanel();
         GC::cagePanelShown = true;
     } else if (GC::retry || GC::next) {
         if (GC::isDailyLevel) {
-            if (UI()) UI()->StartDailyLevel();
+            if (screen) screen->StartDailyLevel();
         } else {
             StartGame();
         }
-    } else if (UI()) {
-        UI()->InitUI();
+    } else if (screen) {
+        screen->InitUI();
     }
 
     Invoke("ShowBanner", 6, [this] { ShowBanner(); });
@@ -130,14 +129,14 @@ void GameManager::StartGame() {
         // Content without this level: stay on (or go back to) the menu rather than start nothing.
         pf::Log::Error("No level layout for level " + std::to_string(GC::Instance().currentLevelNo) +
                        " part " + std::to_string(GC::currentLevelPart));
-        if (UI()) UI()->InitUI();
+        if (screen) screen->InitUI();
         return;
     }
     DestroyPart();
     GC::isDailyLevel = false;
-    if (UI()) UI()->ShowGamePanel();
+    if (screen) screen->ShowGamePanel();
     GC::CompletionTime = 0;
-    if (GC::currentLevelPart != 0 && UI()) UI()->ShowHardPanel();
+    if (GC::currentLevelPart != 0 && screen) screen->ShowHardPanel();
     MakePart(*layout);
     GC::LevelStarted = true;
     GC::LevelComplete = false;
@@ -151,16 +150,16 @@ void GameManager::StartGame() {
 void GameManager::StartDailyChallenge(int) {
     if (dailyLevel.empty()) {
         pf::Log::Error("No daily level layout");
-        if (UI()) UI()->InitUI();
+        if (screen) screen->InitUI();
         return;
     }
     DestroyPart();
-    if (UI()) UI()->ShowGamePanel();
+    if (screen) screen->ShowGamePanel();
     GC::CompletionTime = 0;
     GC::currentLevelPart = 1;
     size_t n = GC::Instance().dailyCompletedLevels.size();
     const LevelLayout& layout = *dailyLevel[n % dailyLevel.size()];
-    if (UI()) UI()->ShowHardPanel();
+    if (screen) screen->ShowHardPanel();
     MakePart(layout);
     GC::LevelStarted = true;
     GC::LevelComplete = false;
@@ -218,7 +217,7 @@ void GameManager::ShowBanner() {
 // [SECTION] Level timer and outcomes
 
 void GameManager::SetTimeText(const std::string& text) {
-    if (UI()) UI()->UpdateTimer(text);
+    if (screen) screen->UpdateTimer(text);
 }
 
 pf::Routine GameManager::GameTimer() {
@@ -236,7 +235,7 @@ pf::Routine GameManager::GameTimer() {
     }
     SetTimeText(GetTimeFromSeconds(static_cast<float>(levelTime) - timer));
     GC::LevelStarted = false;
-    if (UI()) UI()->DeactivateDanger();
+    if (screen) screen->DeactivateDanger();
     if (GC::currentLevelPart != 0) {
         co_await pf::WaitSeconds(0.5);
         if (GC::LevelComplete)
@@ -252,12 +251,12 @@ pf::Routine GameManager::GameTimer() {
 
 void GameManager::CheckMoveTime(float remainingTime) {
     auto& gc = GC::Instance();
-    if (GC::LastMoveTime >= gc.IdleWaitTime && GC::isMaxInitialized && UI()) UI()->ShowWaitPanel();
-    if (!UI()) return;
+    if (GC::LastMoveTime >= gc.IdleWaitTime && GC::isMaxInitialized && screen) screen->ShowWaitPanel();
+    if (!screen) return;
     if (remainingTime < static_cast<float>(gc.RedZone))
-        UI()->ActivateDanger();
+        screen->ActivateDanger();
     else
-        UI()->DeactivateDanger();
+        screen->DeactivateDanger();
 }
 
 bool GameManager::IsGameStarted() const {
@@ -277,19 +276,19 @@ void GameManager::FinishGame() {
 void GameManager::LevelWon() {
     engine().services().trace->Emit("outcome", {{"kind", "won"}});
     Play(SoundsManager::Instance().winClip);
-    if (UI()) UI()->ShowCompletePanel();
+    if (screen) screen->ShowCompletePanel();
 }
 
 void GameManager::LevelPartWon() {
     engine().services().trace->Emit("outcome", {{"kind", "part_won"}});
     Play(SoundsManager::Instance().partWinClip);
-    if (UI()) UI()->ShowPartCompletePanel();
+    if (screen) screen->ShowPartCompletePanel();
 }
 
 void GameManager::LevelFail() {
     engine().services().trace->Emit("outcome", {{"kind", "failed"}});
     Play(SoundsManager::Instance().failClip);
-    if (UI()) UI()->ShowFailPanel();
+    if (screen) screen->ShowFailPanel();
 }
 
 void GameManager::AddMoreTime() {
@@ -307,7 +306,7 @@ void GameManager::ExtraTimeReward() {
     levelTime += 60;
     GC::LevelStarted = true;
     GC::LevelComplete = false;
-    if (UI()) UI()->HideFailPanel();
+    if (screen) screen->HideFailPanel();
     StartCoroutine(GameTimer());
     GameEvents::Event("Extra_Time", LevelNo(), PartNo());
     GameEvents::Design("Extra_Time: " + LevelNo() + ": Item_" + std::to_string(GC::rewardItemIndex));
@@ -394,7 +393,7 @@ void GameManager::MakePart(const LevelLayout& layout) {
 }
 
 void GameManager::PlayLayout(const LevelLayout& layout) {
-    if (UI()) UI()->HideAll();
+    if (screen) screen->HideAll();
     MakePart(layout);
     GC::LevelStarted = true;
     GC::LevelComplete = false;

@@ -9,6 +9,7 @@
 
 #include "board/BoardHost.h"
 #include "levels/LevelLayout.h"
+#include "levels/LevelScreen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Routine.h"
 #include "platform/ui/UiElements.h"
@@ -19,8 +20,6 @@ class GameManager : public pf::Component, public BoardGame {
   public:
     static inline GameManager* Instance = nullptr;
     using Layout = std::shared_ptr<const LevelLayout>;
-    // Build position of the gameplay screen.
-    static constexpr int kGamePlayScreen = 2;
 
     int levelTime = 180;
     float timer = 0;
@@ -42,6 +41,8 @@ class GameManager : public pf::Component, public BoardGame {
     std::vector<pf::GameObject*> gameBg;
     pf::Animator* dogAnimator = nullptr;
     int internetCheck = 0;
+    // The screen above the level flow, wired by the gameplay screen; nullptr when there is none.
+    LevelScreen* screen = nullptr;
 
     void Awake() override;
     void Start() override;

@@ -8,8 +8,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
-#include "screens/SoundsManager.h"
 #include "screens/UIManager.h"
+#include "startup/SoundsManager.h"
 #include "state/GameConstants.h"
 
 namespace {
@@ -354,5 +354,6 @@ void BuildGamePlayScreen(pf::Engine& engine) {
     gm.gameBg = backgrounds;
     ctl.game = &gm;
     ctl.screen = &ui;
+    gm.screen = &ui;
     gmObj.SetActive(true);
 }

@@ -11,10 +11,15 @@
 #include "levels/GameEvents.h"
 #include "levels/GameManager.h"
 #include "platform/core/ParseInt.h"
+#include "platform/core/RunStatics.h"
 #include "platform/scene/Engine.h"
-#include "screens/SoundsManager.h"
+#include "startup/SoundsManager.h"
 #include "state/Challenge.h"
 #include "state/GameConstants.h"
+
+namespace {
+const bool kReset = pf::RunStatics::Register([] { UIManager::Instance = nullptr; });
+}  // namespace
 
 namespace {
 // Beyond this the frame-rate text stops growing (a stopped clock drives the smoothed delta to zero).
@@ -49,10 +54,29 @@ void UIManager::SetClockRate(float rate) {
 }
 
 std::vector<Panel*> UIManager::Panels() const {
-    return {mainPanel,   mainBar,    gamePanel,     levelPart,        tutorialHand,      hardLevelPanel,
-            settingPanel, partCompletePanel, completePanel, failPanel, pausePanel,        rewardPanel,
-            unlockItemPanel, waitAdPanel, exitPanel,  specialPanel,     calendarPanel,     internetPanel,
-            challengeTutorialPanel, rateUsPanel, shopPanel, skinPanel, cashObj};
+    return {mainPanel,
+            mainBar,
+            gamePanel,
+            levelPart,
+            tutorialHand,
+            hardLevelPanel,
+            settingPanel,
+            partCompletePanel,
+            completePanel,
+            failPanel,
+            pausePanel,
+            rewardPanel,
+            unlockItemPanel,
+            waitAdPanel,
+            exitPanel,
+            specialPanel,
+            calendarPanel,
+            internetPanel,
+            challengeTutorialPanel,
+            rateUsPanel,
+            shopPanel,
+            skinPanel,
+            cashObj};
 }
 
 void UIManager::Update() {

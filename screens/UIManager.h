@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/BoardHost.h"
+#include "levels/LevelScreen.h"
 #include "platform/core/Math.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/ReviewService.h"
@@ -22,7 +23,7 @@
 
 struct Challenge;
 
-class UIManager : public pf::Component, public BoardScreen {
+class UIManager : public pf::Component, public BoardScreen, public LevelScreen {
   public:
     static inline UIManager* Instance = nullptr;
 
@@ -82,10 +83,10 @@ class UIManager : public pf::Component, public BoardScreen {
 
     // [SECTION] Navigation (UIManager.cpp)
     // The main menu at screen start: main panel, both counters, the tutorial anchors read.
-    void InitUI();
+    void InitUI() override;
     void RefreshScene();
     void ShowMainPanel();
-    void HideAll();
+    void HideAll() override;
     void CheckInternet();
     void ShowHome();
     void ShowShop();
@@ -103,15 +104,15 @@ class UIManager : public pf::Component, public BoardScreen {
     void HideCalender();
     void StartLevel();
     void StartSpecificLevel();
-    void StartDailyLevel();
+    void StartDailyLevel() override;
     void CloseChallenegTutorial();
     void OpenPolicy();
 
     // [SECTION] Level HUD (UIManagerHud.cpp)
-    void ShowGamePanel();
-    void UpdateTimer(const std::string& timeString);
-    void ActivateDanger();
-    void DeactivateDanger();
+    void ShowGamePanel() override;
+    void UpdateTimer(const std::string& timeString) override;
+    void ActivateDanger() override;
+    void DeactivateDanger() override;
     void UpdateCoins(int x);
     void UpdateCoinsCurrency(int x);
     void UnScrewNut();
@@ -124,19 +125,19 @@ class UIManager : public pf::Component, public BoardScreen {
     void DeActiveUnscrewBtn();
     void ShowTutorial(bool onScrew) override;
     void HideTutorial() override;
-    void ShowHardPanel();
+    void ShowHardPanel() override;
     void HideHardPanel();
-    void ShowWaitPanel();
+    void ShowWaitPanel() override;
     void HideWaitPanel();
     bool isDangerActive() const { return isZoneActive; }
 
     // [SECTION] Results and rewards (UIManagerResults.cpp)
-    void ShowPartCompletePanel();
+    void ShowPartCompletePanel() override;
     void HidePartCompletePanel();
-    void ShowCompletePanel();
+    void ShowCompletePanel() override;
     void ShowWinPanel();
-    void ShowFailPanel();
-    void HideFailPanel();
+    void ShowFailPanel() override;
+    void HideFailPanel() override;
     void NextLevel();
     void RestartLevel();
     void ReTryLevel();
@@ -145,7 +146,7 @@ class UIManager : public pf::Component, public BoardScreen {
     void HideRewardPanel();
     void CollectReward();
     void ChallengeReward(int val);
-    void ShowSpecialPanel();
+    void ShowSpecialPanel() override;
     void StartSpecial();
     void HideSpecialPanel();
     void ShowUnlockItemPanel(int _index) override;

@@ -6,8 +6,8 @@
 #include "levels/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
-#include "screens/SoundsManager.h"
 #include "screens/UIManager.h"
+#include "startup/SoundsManager.h"
 #include "state/Challenge.h"
 #include "state/GameConstants.h"
 

@@ -3,9 +3,14 @@
 #include "ads/AdmobAdsManager.h"
 #include "ads/MaxAdsManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunStatics.h"
 #include "platform/scene/Engine.h"
 #include "state/GameConstants.h"
 #include "state/SaveDataProgress.h"
+
+namespace {
+const bool kReset = pf::RunStatics::Register(Data::ResetStatics);
+}  // namespace
 
 void Data::Step(const char* name) const {
     engine().services().trace->Emit("boot", {{"step", name}});

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "platform/time/Routine.h"
-#include "startup/GenericSingletonClass.h"
+#include "state/GenericSingletonClass.h"
 
 class Data : public GenericSingletonClass<Data> {
   public:

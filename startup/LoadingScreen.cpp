@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/scene/Engine.h"
-#include "startup/Screens.h"
+#include "startup/ScreenIndex.h"
 #include "state/GameConstants.h"
 
 void LoadingScreen::Start() {

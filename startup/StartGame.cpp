@@ -1,7 +1,7 @@
 #include "startup/StartGame.h"
 
 #include "platform/scene/Engine.h"
-#include "startup/Screens.h"
+#include "startup/ScreenIndex.h"
 
 void StartGame::Start() {
     engine().LoadScreen(kLoadingScreen);

@@ -1,6 +1,13 @@
 #include "state/GameConstants.h"
 
+#include "platform/core/RunStatics.h"
+
 namespace {
+const bool kReset = pf::RunStatics::Register([] {
+    GameConstants::ResetRunFlags();
+    GameConstants::ResetInstance();
+});
+
 std::unique_ptr<GameConstants>& Current() {
     static std::unique_ptr<GameConstants> record;
     return record;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/core/Log.h"
+#include "platform/core/RunStatics.h"
 #include "platform/lifecycle/Lifecycle.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/Preferences.h"
@@ -10,6 +11,7 @@
 #include "state/GameConstantsJson.h"
 
 namespace {
+const bool kRunReset = pf::RunStatics::Register(SaveDataProgress::ResetRun);
 
 pf::IPreferences* boundPrefs = nullptr;
 pf::Lifecycle* boundLifecycle = nullptr;

@@ -7,10 +7,10 @@
 #include "board/Hole.h"
 #include "board/LevelData.h"
 #include "board/Screw.h"
+#include "game/Screens.h"
 #include "levels/GameManager.h"
 #include "platform/headless/ScriptDriver.h"
 #include "platform/scene/Engine.h"
-#include "startup/Screens.h"
 #include "state/GameConstants.h"
 
 namespace {

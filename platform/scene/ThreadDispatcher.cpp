@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/RunStatics.h"
 #include "platform/scene/Engine.h"
 
 namespace pf {
@@ -17,6 +18,7 @@ Binding& Bound() {
     static Binding b;
     return b;
 }
+const bool kReset = RunStatics::Register(ThreadDispatcher::ResetStatics);
 }  // namespace
 
 void ThreadDispatcher::Post(Action action) {

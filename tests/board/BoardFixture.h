@@ -110,6 +110,7 @@ class BoardFixture : public BoardScene {
         gm = &engine.CreateObject("GameManager").AddComponent<GameManager>();
         controller->game = gm;
         controller->screen = ui;
+        gm->screen = ui;
         Frames(1);  // the screen start runs before a part is played
     }
 

@@ -17,6 +17,7 @@
 #include "screens/GamePlayScreen.h"
 #include "screens/UIManager.h"
 #include "startup/RunReset.h"
+#include "startup/ScreenIndex.h"
 #include "state/GameConstants.h"
 
 namespace flowtest {
@@ -52,7 +53,7 @@ class FlowFixture : public ::testing::Test {
         engine = std::make_unique<pf::Engine>();
         engine->services().trace->SetRecording(true);
         device().networkOverride = 1;
-        engine->RegisterScreen(GameManager::kGamePlayScreen, "GamePlay", BuildGamePlayScreen);
+        engine->RegisterScreen(kGamePlayScreen, kGamePlayScreenName, BuildGamePlayScreen);
     }
 
     // No level reward offer and no rating prompt at level starts (both stop the clock).
@@ -73,7 +74,7 @@ class FlowFixture : public ::testing::Test {
     }
     // Loads the gameplay screen as the program would and lets its start run.
     void Start() {
-        engine->LoadScreenNow(GameManager::kGamePlayScreen);
+        engine->LoadScreenNow(kGamePlayScreen);
         Frames(1);
     }
 

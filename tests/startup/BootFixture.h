@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "game/Screens.h"
 #include "platform/device/StandInDevice.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/StandInAdNetworkSdk.h"
 #include "platform/services/StandInResourceCache.h"
 #include "startup/RunReset.h"
-#include "startup/Screens.h"
 #include "state/GameConstants.h"
 #include "tests/platform/storage/LogCapture.h"
 

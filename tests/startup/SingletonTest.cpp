@@ -2,8 +2,8 @@
 // before any exists.
 #include "ads/AdmobAdsManager.h"
 #include "ads/MaxAdsManager.h"
-#include "screens/SoundsManager.h"
 #include "startup/Data.h"
+#include "startup/SoundsManager.h"
 #include "tests/startup/BootFixture.h"
 
 namespace {

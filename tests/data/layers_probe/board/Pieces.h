@@ -1,3 +1,4 @@
-// Probe for the layer check: a known upward include of the table is let through.
+// Probe for the layer check: the board calling up into the screen controller directly instead of through
+// its own interface.
 #pragma once
 #include "screens/UIManager.h"

@@ -1,4 +1,4 @@
-#include "levels/StateDump.h"
+#include "game/StateDump.h"
 
 #include <cmath>
 

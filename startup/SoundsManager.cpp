@@ -1,4 +1,4 @@
-#include "screens/SoundsManager.h"
+#include "startup/SoundsManager.h"
 
 #include "state/GameConstants.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "startup/GenericSingletonClass.h"
+#include "state/GenericSingletonClass.h"
 
 class SoundsManager : public GenericSingletonClass<SoundsManager> {
   public:

@@ -1,7 +1,9 @@
 // Base of the services that exist once and survive screen loads. Instance() returns the registered
 // instance, else finds one among the loaded objects, else makes an object named after the class. A later
-// copy destroys its whole object when it is created. T must provide `static const char* ClassName()`.
+// copy destroys its whole object when it is created; a program start again forgets the instance. T must
+// provide `static const char* ClassName()`.
 #pragma once
+#include "platform/core/RunStatics.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 
@@ -9,6 +11,7 @@ template <class T>
 class GenericSingletonClass : public pf::Component {
   public:
     static T& Instance() {
+        (void)resetRegistered_;
         if (instance && !instance->gameObject().destroyed()) return *instance;
         instance = nullptr;
         pf::Engine& engine = *pf::Engine::Current();
@@ -25,6 +28,7 @@ class GenericSingletonClass : public pf::Component {
     static void ForgetInstance() { instance = nullptr; }
 
     void Awake() final {
+        (void)resetRegistered_;
         engine().services().device->SetScreenNeverSleeps(true);
         if (instance && instance != this && !instance->gameObject().destroyed()) {
             duplicate_ = true;
@@ -48,5 +52,7 @@ class GenericSingletonClass : public pf::Component {
     static inline T* instance = nullptr;
 
   private:
+    // Program start again (pf::RunStatics) forgets the instance, one registration per service type.
+    static inline const bool resetRegistered_ = pf::RunStatics::Register([] { instance = nullptr; });
     bool duplicate_ = false;
 };

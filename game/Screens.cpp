@@ -1,7 +1,8 @@
-#include "startup/Screens.h"
+#include "game/Screens.h"
 
 #include "ads/AdmobAdsManager.h"
 #include "ads/MaxAdsManager.h"
+#include "levels/GameEvents.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiElements.h"
 #include "screens/GamePlayScreen.h"
@@ -93,6 +94,7 @@ void BuildLoadingScreen(pf::Engine& engine) {
 }
 
 void RegisterGameScreens(pf::Engine& engine) {
+    MaxAdsManager::analytics = &GameEvents::ForAds();
     engine.RegisterScreen(kBootScreen, kBootScreenName, [](pf::Engine& e) { BuildBootScreen(e); });
     engine.RegisterScreen(kLoadingScreen, kLoadingScreenName, [](pf::Engine& e) { BuildLoadingScreen(e); });
     engine.RegisterScreen(kGamePlayScreen, kGamePlayScreenName,
