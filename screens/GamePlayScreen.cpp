@@ -9,14 +9,15 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
 #include "screens/UIManager.h"
+#include "screens/UiLayout.h"
 #include "startup/SoundsManager.h"
 #include "state/GameConstants.h"
 
 namespace {
 
-constexpr pf::Color kWhite{1, 1, 1, 1};
-constexpr pf::Color kInk{0.2f, 0.13f, 0.07f, 1};
-constexpr pf::Color kDim{0, 0, 0, 0.55f};
+using ui::kDim;
+using ui::kInk;
+using ui::kWhite;
 constexpr pf::Color kOff{0.35f, 0.35f, 0.38f, 1};
 
 // The panel kinds beyond the usual ones (Panel): what each stops while it is open.
@@ -34,50 +35,7 @@ class ItemPicture : public pf::Component {
     }
 };
 
-// Builds UI elements in the 720 x 1280 layout (pixels, y down).
-class Layout {
-  public:
-    explicit Layout(pf::Engine& engine) : engine_(engine) {}
-
-    pf::GameObject& Node(pf::GameObject* parent, const std::string& name, float x, float y, float w,
-                         float h) {
-        pf::GameObject& o = parent ? parent->CreateChild(name) : engine_.CreateObject(name);
-        o.SetPosition(pf::UiPx(x, y));
-        o.AddComponent<pf::UIElement>(pf::UiSize(w, h));
-        return o;
-    }
-    pf::GameObject& Picture(pf::GameObject* parent, const std::string& name, float x, float y, float w,
-                            float h, const std::string& sprite, pf::Color color = kWhite,
-                            bool blocksTaps = false) {
-        pf::GameObject& o = Node(parent, name, x, y, w, h);
-        o.AddComponent<pf::Image>(sprite, color).raycastTarget = blocksTaps;
-        return o;
-    }
-    pf::Text& Label(pf::GameObject* parent, const std::string& name, const std::string& text, float x,
-                    float y, float w, float h, float px, pf::Color color = kInk) {
-        return Node(parent, name, x, y, w, h).AddComponent<pf::Text>(text, px, color);
-    }
-    pf::Button& Control(pf::GameObject* parent, const std::string& name, const std::string& text, float x,
-                        float y, float w, float h, const std::string& sprite, std::function<void()> action) {
-        pf::GameObject& o = Picture(parent, name, x, y, w, h, sprite, kWhite, true);
-        auto& b = o.AddComponent<pf::Button>();
-        b.AddListener(std::move(action));
-        if (!text.empty()) Label(&o, name + "Label", text, x, y, w - 20, h - 10, 34, kWhite);
-        return b;
-    }
-    // A modal panel: a dimmed full-screen backdrop that takes every tap, a framed window and a title.
-    pf::GameObject& Modal(pf::GameObject* parent, const std::string& name, const std::string& title,
-                          float h = 560) {
-        pf::GameObject& o = Picture(parent, name, 360, 640, 720, 1280, "white", kDim, true);
-        Picture(&o, name + "Window", 360, 640, 620, h, "panel");
-        Label(&o, name + "Title", title, 360, 640 - h / 2 + 70, 540, 70, 48);
-        o.SetActive(false);
-        return o;
-    }
-
-  private:
-    pf::Engine& engine_;
-};
+using Layout = UiLayout;
 
 // Calls an operation of the screen's UIManager (the controls and the manager go with the screen).
 std::function<void()> Call(UIManager& ui, void (UIManager::*op)()) {

@@ -29,30 +29,5 @@ void GameConstants::ResetInstance() {
 }
 
 void GameConstants::ResetRunFlags() {
-    isMaxInitialized = false;
-    isMaxInterstitialAdReady = false;
-    isMaxRewardedAdReady = false;
-    isAdmobInitialized = false;
-    isAdmobInterstitialAdReady = false;
-    isAdmobRewardedAdReady = false;
-    canShowAppOpenAd = false;
-    canShowMaxAds = true;
-    canShowAdmobeAds = true;
-    memorySizeForMax = 1024;
-    versionNumber = "";
-    LevelStarted = false;
-    LevelComplete = false;
-    UiOpen = false;
-    unScrew = false;
-    retry = false;
-    next = false;
-    retryLevelPart = false;
-    currentLevelPart = 0;
-    CompletionTime = 0;
-    LastMoveTime = 0;
-    isCageLevel = false;
-    cagePanelShown = true;
-    isDailyLevel = false;
-    rewardItemIndex = 0;
-    rewardPrice = 1;
+    run_ = RunFlags{};
 }

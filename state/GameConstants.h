@@ -10,6 +10,42 @@
 #include "state/Challenge.h"
 #include "state/StoreItem.h"
 
+// The run-time flags of GameConstants with their program-start defaults, stated here only:
+// GameConstants::ResetRunFlags puts a fresh copy in place, and each flag of GameConstants names its member.
+struct GameRunFlags {
+    // Run-time flags: advertising readiness and permission.
+    bool isMaxInitialized = false;
+    bool isMaxInterstitialAdReady = false;
+    bool isMaxRewardedAdReady = false;
+    bool isAdmobInitialized = false;
+    bool isAdmobInterstitialAdReady = false;
+    bool isAdmobRewardedAdReady = false;
+    bool canShowAppOpenAd = false;
+    bool canShowMaxAds = true;
+    bool canShowAdmobeAds = true;
+    int memorySizeForMax = 1024;
+    std::string versionNumber = "";
+
+    // Run-time flags: the level run.
+    bool LevelStarted = false;
+    bool LevelComplete = false;
+    bool UiOpen = false;
+    bool unScrew = false;
+    bool retry = false;
+    bool next = false;
+    bool retryLevelPart = false;
+    int currentLevelPart = 0;
+    float CompletionTime = 0;
+    int LastMoveTime = 0;
+    bool isCageLevel = false;
+    bool cagePanelShown = true;
+    bool isDailyLevel = false;
+
+    // Run-time flags: the reward item on offer.
+    int rewardItemIndex = 0;
+    int rewardPrice = 1;
+};
+
 class GameConstants {
   public:
     // Persisted members, in declaration (and save) order.
@@ -65,37 +101,43 @@ class GameConstants {
     // Forgets the current record (program start; tests).
     static void ResetInstance();
 
+    using RunFlags = GameRunFlags;
+
+  private:
+    static inline RunFlags run_{};
+
+  public:
     // Run-time flags: advertising readiness and permission.
-    static inline bool isMaxInitialized = false;
-    static inline bool isMaxInterstitialAdReady = false;
-    static inline bool isMaxRewardedAdReady = false;
-    static inline bool isAdmobInitialized = false;
-    static inline bool isAdmobInterstitialAdReady = false;
-    static inline bool isAdmobRewardedAdReady = false;
-    static inline bool canShowAppOpenAd = false;
-    static inline bool canShowMaxAds = true;
-    static inline bool canShowAdmobeAds = true;
-    static inline int memorySizeForMax = 1024;
-    static inline std::string versionNumber = "";
+    static inline bool& isMaxInitialized = run_.isMaxInitialized;
+    static inline bool& isMaxInterstitialAdReady = run_.isMaxInterstitialAdReady;
+    static inline bool& isMaxRewardedAdReady = run_.isMaxRewardedAdReady;
+    static inline bool& isAdmobInitialized = run_.isAdmobInitialized;
+    static inline bool& isAdmobInterstitialAdReady = run_.isAdmobInterstitialAdReady;
+    static inline bool& isAdmobRewardedAdReady = run_.isAdmobRewardedAdReady;
+    static inline bool& canShowAppOpenAd = run_.canShowAppOpenAd;
+    static inline bool& canShowMaxAds = run_.canShowMaxAds;
+    static inline bool& canShowAdmobeAds = run_.canShowAdmobeAds;
+    static inline int& memorySizeForMax = run_.memorySizeForMax;
+    static inline std::string& versionNumber = run_.versionNumber;
 
     // Run-time flags: the level run.
-    static inline bool LevelStarted = false;
-    static inline bool LevelComplete = false;
-    static inline bool UiOpen = false;
-    static inline bool unScrew = false;
-    static inline bool retry = false;
-    static inline bool next = false;
-    static inline bool retryLevelPart = false;
-    static inline int currentLevelPart = 0;
-    static inline float CompletionTime = 0;
-    static inline int LastMoveTime = 0;
-    static inline bool isCageLevel = false;
-    static inline bool cagePanelShown = true;
-    static inline bool isDailyLevel = false;
+    static inline bool& LevelStarted = run_.LevelStarted;
+    static inline bool& LevelComplete = run_.LevelComplete;
+    static inline bool& UiOpen = run_.UiOpen;
+    static inline bool& unScrew = run_.unScrew;
+    static inline bool& retry = run_.retry;
+    static inline bool& next = run_.next;
+    static inline bool& retryLevelPart = run_.retryLevelPart;
+    static inline int& currentLevelPart = run_.currentLevelPart;
+    static inline float& CompletionTime = run_.CompletionTime;
+    static inline int& LastMoveTime = run_.LastMoveTime;
+    static inline bool& isCageLevel = run_.isCageLevel;
+    static inline bool& cagePanelShown = run_.cagePanelShown;
+    static inline bool& isDailyLevel = run_.isDailyLevel;
 
     // Run-time flags: the reward item on offer.
-    static inline int rewardItemIndex = 0;
-    static inline int rewardPrice = 1;
+    static inline int& rewardItemIndex = run_.rewardItemIndex;
+    static inline int& rewardPrice = run_.rewardPrice;
 
     // Puts every run-time flag back to its program-start default.
     static void ResetRunFlags();
