@@ -72,17 +72,25 @@ void BuildLoadingScreen(pf::Engine& engine) {
     loading.OnLoadingComplete.Subscribe([&loading] { loading.LoadScene(); });
 }
 
+namespace {
+// The screens in build order, stated once: registered under these positions and names, found by name.
+struct ScreenEntry {
+    int index;
+    const char* name;
+    void (*build)(pf::Engine&);
+};
+constexpr ScreenEntry kScreens[] = {{kBootScreen, kBootScreenName, BuildBootScreen},
+                                    {kLoadingScreen, kLoadingScreenName, BuildLoadingScreen},
+                                    {kGamePlayScreen, kGamePlayScreenName, BuildGamePlayScreen}};
+}  // namespace
+
 void RegisterGameScreens(pf::Engine& engine) {
     MaxAdsManager::analytics = &GameEvents::ForAds();
-    engine.RegisterScreen(kBootScreen, kBootScreenName, [](pf::Engine& e) { BuildBootScreen(e); });
-    engine.RegisterScreen(kLoadingScreen, kLoadingScreenName, [](pf::Engine& e) { BuildLoadingScreen(e); });
-    engine.RegisterScreen(kGamePlayScreen, kGamePlayScreenName,
-                          [](pf::Engine& e) { BuildGamePlayScreen(e); });
+    for (const ScreenEntry& s : kScreens) engine.RegisterScreen(s.index, s.name, s.build);
 }
 
 int ScreenIndex(const std::string& name) {
-    if (name == kBootScreenName) return kBootScreen;
-    if (name == kLoadingScreenName) return kLoadingScreen;
-    if (name == kGamePlayScreenName) return kGamePlayScreen;
+    for (const ScreenEntry& s : kScreens)
+        if (name == s.name) return s.index;
     return -1;
 }

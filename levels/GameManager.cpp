@@ -136,15 +136,7 @@ void GameManager::StartGame() {
     GC::isDailyLevel = false;
     if (screen) screen->ShowGamePanel();
     GC::CompletionTime = 0;
-    if (GC::currentLevelPart != 0 && screen) screen->ShowHardPanel();
-    MakePart(*layout);
-    GC::LevelStarted = true;
-    GC::LevelComplete = false;
-    GC::next = false;
-    GC::unScrew = false;
-    GC::retry = false;
-    timer = GC::CompletionTime;
-    StartCoroutine(GameTimer());
+    BeginPart(*layout);
 }
 
 void GameManager::StartDailyChallenge(int) {
@@ -158,15 +150,18 @@ void GameManager::StartDailyChallenge(int) {
     GC::CompletionTime = 0;
     GC::currentLevelPart = 1;
     size_t n = GC::Instance().dailyCompletedLevels.size();
-    const LevelLayout& layout = *dailyLevel[n % dailyLevel.size()];
-    if (screen) screen->ShowHardPanel();
+    BeginPart(*dailyLevel[n % dailyLevel.size()]);
+}
+
+void GameManager::BeginPart(const LevelLayout& layout) {
+    if (GC::currentLevelPart != 0 && screen) screen->ShowHardPanel();
     MakePart(layout);
     GC::LevelStarted = true;
     GC::LevelComplete = false;
     GC::next = false;
     GC::unScrew = false;
     GC::retry = false;
-    timer = 0;
+    timer = GC::CompletionTime;
     StartCoroutine(GameTimer());
 }
 

@@ -90,6 +90,9 @@ class GameManager : public pf::Component, public BoardGame {
   protected:
     // Destroys the running part and makes a copy of `layout` in its place (activated).
     void MakePart(const LevelLayout& layout);
+    // The common tail of StartGame and StartDailyChallenge, after the HUD is up: the hard-part notice
+    // for a second part, the copy of `layout`, the run flags of a started part and the countdown.
+    void BeginPart(const LevelLayout& layout);
 
   private:
     // The layout the next StartGame plays, or nullptr when the content has none for it.

@@ -53,32 +53,6 @@ void UIManager::SetClockRate(float rate) {
     SetClockRateTraced(engine(), rate);
 }
 
-std::vector<Panel*> UIManager::Panels() const {
-    return {mainPanel,
-            mainBar,
-            gamePanel,
-            levelPart,
-            tutorialHand,
-            hardLevelPanel,
-            settingPanel,
-            partCompletePanel,
-            completePanel,
-            failPanel,
-            pausePanel,
-            rewardPanel,
-            unlockItemPanel,
-            waitAdPanel,
-            exitPanel,
-            specialPanel,
-            calendarPanel,
-            internetPanel,
-            challengeTutorialPanel,
-            rateUsPanel,
-            shopPanel,
-            skinPanel,
-            cashObj};
-}
-
 void UIManager::Update() {
     deltaTime += (engine().clock().deltaTime() - deltaTime) * 0.1f;
     if (fpsText) {

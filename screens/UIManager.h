@@ -160,7 +160,31 @@ class UIManager : public pf::Component, public BoardScreen, public LevelScreen {
     void UseRewardItem();
 
     // Every panel of the screen, once, in the order of the state dump; HideAll walks the same list.
-    std::vector<Panel*> Panels() const;
+    std::vector<Panel*> Panels() const {
+        return {mainPanel,
+                mainBar,
+                gamePanel,
+                levelPart,
+                tutorialHand,
+                hardLevelPanel,
+                settingPanel,
+                partCompletePanel,
+                completePanel,
+                failPanel,
+                pausePanel,
+                rewardPanel,
+                unlockItemPanel,
+                waitAdPanel,
+                exitPanel,
+                specialPanel,
+                calendarPanel,
+                internetPanel,
+                challengeTutorialPanel,
+                rateUsPanel,
+                shopPanel,
+                skinPanel,
+                cashObj};
+    }
 
     // Shows or hides an element, reporting a change to the trace (panel_shown / panel_hidden).
     void ShowElement(pf::GameObject* e, bool on);

@@ -21,7 +21,7 @@
 
 #include "app/GameSetup.h"
 #include "app/HeadlessMachine.h"
-#include "levels/StateDump.h"
+#include "game/StateDump.h"
 #include "platform/core/Log.h"
 #include "platform/headless/ScriptDriver.h"
 #include "platform/headless/TraceLog.h"

@@ -10,7 +10,7 @@
 #include "platform/headless/ScriptDriver.h"
 #include "platform/scene/Engine.h"
 #include "startup/RunReset.h"
-#include "startup/Screens.h"
+#include "game/Screens.h"
 #include "state/GameConstants.h"
 #include "state/SaveDataProgress.h"
 
