@@ -1,5 +1,5 @@
-// Move history and undo through the real scene and physics: snapshots, restoring the board, the undo
-// button's state.
+// Move history and undo through the real scene and physics, the board alone under a recording host:
+// snapshots, restoring the board, the undo button's state.
 #include <cmath>
 
 #include "tests/board/BoardFixture.h"
@@ -28,7 +28,7 @@ std::vector<std::string> JointPlanks(Hole& h) {
     return v;
 }
 
-using MoveHistory = BoardFixture;
+using MoveHistory = BoardAlone;
 
 TEST_F(MoveHistory, UndoOfOneMovePutsTheScrewAndItsPinsBack) {
     Play(kTwoScrews);
@@ -93,7 +93,7 @@ TEST_F(MoveHistory, PlankThatFellIsPutBackAtItsSavedPoseWithoutItsFallSpeed) {
     const Pose saved{kept.position.x, kept.position.y, kept.rotation.z};
     Seconds(1.5);
     ASSERT_LT(Plank("p1").position().y, -4) << "p1 fell off the board";
-    ASSERT_FALSE(GameConstants::LevelComplete);
+    ASSERT_EQ(host.Count("FinishGame"), 0) << "p2 is still pinned";
 
     controller->UndoMove();
     ExpectPose(Plank("p1"), saved, "put back");
@@ -124,9 +124,12 @@ TEST_F(MoveHistory, ThreeMovesThenThreeUndosRestoreTheFirstBoard) {
 
     const char* expectedHoleOfLastUndone[] = {"h2", "h3", "h1"};
     for (int i = 0; i < 3; ++i) {
+        host.calls.clear();
         controller->UndoMove();
         const char* screw = moves[2 - i].first;
         EXPECT_EQ(ScrewNamed(screw).screwHole, &HoleNamed(expectedHoleOfLastUndone[i])) << screw;
+        EXPECT_EQ(host.calls.back(), i < 2 ? "ActiveUndoBtn" : "DeActiveUndoBtn")
+            << "undo stays usable while moves are left";
     }
     ExpectPose(Plank("p1"), p1, "p1");
     ExpectPose(Plank("p2"), p2, "p2");
