@@ -8,9 +8,7 @@ const bool kReset = pf::RunStatics::Register([] {
     MaxAdsManager::OnAdsLoaded = nullptr;
     MaxAdsManager::AppOpenAdUnitId.clear();
 });
-}  // namespace
 
-namespace {
 void Trace(const char* format, const char* route) {
     if (auto* e = pf::Engine::Current())
         e->services().trace->Emit("ad_request", {{"format", format}, {"route", route}});

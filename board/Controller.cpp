@@ -15,9 +15,7 @@
 
 namespace {
 const bool kReset = pf::RunStatics::Register([] { Controller::Instance = nullptr; });
-}  // namespace
 
-namespace {
 // A plank at or below this height has fallen off the board.
 constexpr float kFallenY = -4.0f;
 }  // namespace

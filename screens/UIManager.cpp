@@ -19,9 +19,7 @@
 
 namespace {
 const bool kReset = pf::RunStatics::Register([] { UIManager::Instance = nullptr; });
-}  // namespace
 
-namespace {
 // Beyond this the frame-rate text stops growing (a stopped clock drives the smoothed delta to zero).
 constexpr float kMaxFpsShown = 9999;
 
