@@ -62,10 +62,23 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             auto v = value("a JSON file");
             if (!v) return std::nullopt;
             o.standInsFile = *v;
+        } else if (a == "--frames") {
+            auto v = value("a number of frames");
+            if (!v) return std::nullopt;
+            auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), o.windowFrames);
+            if (ec != std::errc() || p != v->data() + v->size() || o.windowFrames < 1) {
+                std::cerr << "plankfall: --frames needs a number of frames from 1, got \"" << *v << "\"\n";
+                return std::nullopt;
+            }
+        } else if (a == "--play") {
+            o.playFromMenu = true;
+        } else if (a == "--stamp-first-frame") {
+            o.stampFirstFrame = true;
         } else if (a == "--help" || a == "-h") {
             std::cout << "usage: plankfall [--headless [SCRIPT|-]] [--data-dir DIR] [--assets DIR] [--seed N]"
                          " [--start Boot|Loading|GamePlay]\n"
-                         "                 [--memory MB] [--network on|off] [--stand-ins FILE]\n";
+                         "                 [--memory MB] [--network on|off] [--stand-ins FILE]\n"
+                         "       window only: [--frames N] [--play] [--stamp-first-frame]\n";
             std::exit(0);
         } else {
             std::cerr << "plankfall: unknown option \"" << a << "\" (try --help)\n";

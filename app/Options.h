@@ -15,6 +15,12 @@ struct Options {
     std::optional<int> memoryMB;
     std::optional<bool> network;
     std::optional<std::string> standInsFile;  // JSON settings of the service stand-ins
+    // Window only, for the start-up and memory benchmarks (docs/performance.md): stop after this many
+    // frames (0: run until quit), press the menu's play control once it is up, and print the monotonic
+    // time of the first presented frame.
+    int windowFrames = 0;
+    bool playFromMenu = false;
+    bool stampFirstFrame = false;
 };
 
 // Parses argv; returns nullopt (after a message on standard error) for bad options.

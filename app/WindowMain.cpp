@@ -10,6 +10,8 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPrefPath.h"
 #include "platform/sdl/SdlWindowApp.h"
+#include "platform/ui/UiElements.h"
+#include "platform/ui/UiInput.h"
 
 int RunWindowed(const Options& options) {
     pf::Engine engine({options.seed});
@@ -26,6 +28,17 @@ int RunWindowed(const Options& options) {
     if (!StartFirstScreen(engine, options)) return 2;
     pf::WindowOptions window;
     window.icon = pf::art::WindowIcon();
+    window.maxFrames = options.windowFrames;
+    window.stampFirstPresent = options.stampFirstFrame;
+    if (options.playFromMenu) {
+        window.afterFrame = [pressed = false](pf::Engine& e, int) mutable {
+            if (pressed || e.currentScreenName() != "GamePlay") return;
+            if (pf::Button* play = pf::FindButton(e, "PlayButton"); play && play->isActiveAndEnabled()) {
+                play->Click();
+                pressed = true;
+            }
+        };
+    }
     int status = pf::RunWindow(engine, pf::art::Sprites(), window);
     // The quit moment has been raised by the loop; the engine goes before the audio it plays through.
     services.audio = services.ownAudio.get();

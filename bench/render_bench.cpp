@@ -1,6 +1,7 @@
 // One drawn frame of a large board (60 planks, 60 holes, 40 screws, a HUD panel with texts and buttons)
-// with the software renderer into the 720 x 1280 target, beside a frame that only clears and presents
-// the same target. Prints both and their ratio.
+// into the 720 x 1280 target, with the software renderer and, where the video driver has one, the
+// accelerated renderer; prints each frame time against the 16.7 ms a frame has at 60 fps. The
+// accelerated one needs a display (under Xvfb: xvfb-run -a bench/render_bench).
 //   --png=FILE    also saves the large board's frame
 //   --demo=FILE   also saves a picture of an ordinary level (the one in docs/)
 //   --won=FILE    also saves the won panel over that level
@@ -186,31 +187,50 @@ DrawList LargeBoard() {
     return l;
 }
 
-pf::OffscreenRenderer& Offscreen() {
-    static pf::OffscreenRenderer* r = new pf::OffscreenRenderer(pf::art::Sprites());
-    return *r;
+constexpr double kBudgetMs = 1000.0 / 60;
+
+pf::OffscreenRenderer& Offscreen(pf::OffscreenRenderer::Kind kind) {
+    using Kind = pf::OffscreenRenderer::Kind;
+    static pf::OffscreenRenderer* soft = new pf::OffscreenRenderer(pf::art::Sprites(), Kind::Software);
+    static pf::OffscreenRenderer* fast = new pf::OffscreenRenderer(pf::art::Sprites(), Kind::Accelerated);
+    return kind == Kind::Software ? *soft : *fast;
 }
 
-void BM_DrawLargeBoard(benchmark::State& state) {
+void DrawLargeBoard(benchmark::State& state, pf::OffscreenRenderer::Kind kind) {
+    pf::OffscreenRenderer& r = Offscreen(kind);
+    if (!r.ok()) {
+        state.SkipWithError(r.error().c_str());
+        return;
+    }
     DrawList list = LargeBoard();
-    Offscreen().Draw(list);  // paints and uploads the textures once, as the first frame of a level does
-    for (auto _ : state) Offscreen().Draw(list);
+    r.Draw(list);  // paints and uploads the textures once, as the first frame of a level does
+    for (auto _ : state) r.Draw(list);
+    state.SetLabel(r.driverName());
+}
+void BM_DrawLargeBoardSoftware(benchmark::State& state) {
+    DrawLargeBoard(state, pf::OffscreenRenderer::Kind::Software);
+}
+void BM_DrawLargeBoardAccelerated(benchmark::State& state) {
+    DrawLargeBoard(state, pf::OffscreenRenderer::Kind::Accelerated);
 }
 
-void BM_ClearAndPresent(benchmark::State& state) {
-    DrawList list = LargeBoard();
-    for (auto _ : state) Offscreen().ClearOnly(list);
-}
+BENCHMARK(BM_DrawLargeBoardSoftware)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
+BENCHMARK(BM_DrawLargeBoardAccelerated)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
 
-BENCHMARK(BM_DrawLargeBoard)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-class RatioReporter : public benchmark::ConsoleReporter {
+// Keeps each renderer's median frame time.
+class FrameReporter : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> ms;
+    std::map<std::string, std::string> driver;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (auto& r : runs) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (auto& r : runs) {
+            if (r.error_occurred) continue;
+            std::string name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                ms[name] = r.GetAdjustedRealTime();
+            if (!r.report_label.empty()) driver[name] = r.report_label;
+        }
     }
 };
 
@@ -238,17 +258,24 @@ int main(int argc, char** argv) {
         }
     }
     int n = static_cast<int>(rest.size());
-    if (!Offscreen().ok()) {
-        std::fprintf(stderr, "no offscreen renderer: %s\n", Offscreen().error().c_str());
-        return 1;
-    }
     benchmark::Initialize(&n, rest.data());
-    RatioReporter reporter;
+    FrameReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double frame = reporter.ms["BM_DrawLargeBoard/min_time:2.000"];
-    double clear = reporter.ms["BM_ClearAndPresent/min_time:1.000"];
-    if (frame > 0 && clear > 0)
-        std::printf("large board frame %.2f ms, clear and present %.3f ms, ratio %.1f\n", frame, clear,
-                    frame / clear);
-    return 0;
+    const char* names[] = {"BM_DrawLargeBoardSoftware", "BM_DrawLargeBoardAccelerated"};
+    const char* kinds[] = {"software", "accelerated"};
+    for (int i = 0; i < 2; ++i) {
+        auto it = reporter.ms.find(names[i]);
+        if (it == reporter.ms.end()) {
+            std::printf("large board, %s renderer: none here (%s)\n", kinds[i],
+                        Offscreen(i ? pf::OffscreenRenderer::Kind::Accelerated
+                                    : pf::OffscreenRenderer::Kind::Software)
+                            .error()
+                            .c_str());
+            continue;
+        }
+        std::printf(
+            "large board, %s renderer (%s): %.2f ms per frame, %.0f%% of the %.1f ms budget of 60 fps\n",
+            kinds[i], reporter.driver[names[i]].c_str(), it->second, 100 * it->second / kBudgetMs, kBudgetMs);
+    }
+    return reporter.ms.count(names[0]) ? 0 : 1;
 }

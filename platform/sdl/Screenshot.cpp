@@ -27,6 +27,7 @@ struct OffscreenRenderer::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* target = nullptr;
+    Kind kind = Kind::Software;
     std::unique_ptr<SdlRenderer> draw;
 
     bool Fail(const std::string& what) {
@@ -46,15 +47,23 @@ struct OffscreenRenderer::Impl {
         videoInit = true;
         window = SDL_CreateWindow("offscreen", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
         if (!window) return Fail("Offscreen window");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-        if (!renderer) return Fail("Software renderer");
+        if (kind == Kind::Accelerated) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+            if (!renderer) return Fail("Accelerated renderer");
+            SDL_RendererInfo info{};
+            if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+                return Fail("Accelerated renderer (only " + std::string(info.name) + ")");
+        } else {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+            if (!renderer) return Fail("Software renderer");
+        }
         target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
         if (!target) return Fail("Target texture");
         draw = std::make_unique<SdlRenderer>(renderer, sprites);
         return true;
     }
 
-    explicit Impl(const SpriteSource& s) : sprites(s) {}
+    Impl(const SpriteSource& s, Kind k) : sprites(s), kind(k) {}
 
     ~Impl() {
         draw.reset();
@@ -65,7 +74,8 @@ struct OffscreenRenderer::Impl {
     }
 };
 
-OffscreenRenderer::OffscreenRenderer(const SpriteSource& sprites) : impl_(std::make_unique<Impl>(sprites)) {
+OffscreenRenderer::OffscreenRenderer(const SpriteSource& sprites, Kind kind)
+    : impl_(std::make_unique<Impl>(sprites, kind)) {
     if (!impl_->Init()) impl_->draw.reset();
 }
 
@@ -86,18 +96,19 @@ bool OffscreenRenderer::Draw(const DrawList& list) {
     SDL_SetRenderTarget(impl_->renderer, impl_->target);
     impl_->draw->Draw(list);
     SDL_RenderPresent(impl_->renderer);
+    if (impl_->kind == Kind::Accelerated) {
+        // The commands are queued for the device: reading a pixel waits until the frame is done.
+        Uint32 pixel = 0;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(impl_->renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    }
     return true;
 }
 
-bool OffscreenRenderer::ClearOnly(const DrawList& list) {
-    if (!ok()) return false;
-    SDL_Renderer* r = impl_->renderer;
-    SDL_SetRenderTarget(r, impl_->target);
-    auto b = [](float v) { return static_cast<Uint8>(SDL_clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    SDL_SetRenderDrawColor(r, b(list.clear.r), b(list.clear.g), b(list.clear.b), 255);
-    SDL_RenderClear(r);
-    SDL_RenderPresent(r);
-    return true;
+std::string OffscreenRenderer::driverName() const {
+    SDL_RendererInfo info{};
+    if (!impl_->renderer || SDL_GetRendererInfo(impl_->renderer, &info) != 0) return "";
+    return info.name;
 }
 
 bool OffscreenRenderer::ReadPixels(RgbaImage& out) {

@@ -16,8 +16,10 @@ class SdlRenderer;
 
 class OffscreenRenderer {
   public:
-    // `sprites` must outlive the renderer.
-    explicit OffscreenRenderer(const SpriteSource& sprites);
+    enum class Kind { Software, Accelerated };
+    // `sprites` must outlive the renderer. An accelerated one exists only where the video driver has one
+    // (not under the dummy driver); ok() says whether it was made.
+    explicit OffscreenRenderer(const SpriteSource& sprites, Kind kind = Kind::Software);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -25,10 +27,11 @@ class OffscreenRenderer {
     bool ok() const;
     const std::string& error() const;
 
-    // Draws a whole frame into the target and presents it.
+    // Draws a whole frame into the target and presents it; an accelerated renderer is waited for (one
+    // pixel is read back), so the time of a call is the time of the frame.
     bool Draw(const DrawList& list);
-    // Only clears the target to the list's colour and presents it (the cost of a frame with nothing on it).
-    bool ClearOnly(const DrawList& list);
+    // The name of the SDL render driver in use ("software", "opengl", ...).
+    std::string driverName() const;
     // The target's pixels (720 x 1280, opaque).
     bool ReadPixels(RgbaImage& out);
     SdlRenderer& renderer();

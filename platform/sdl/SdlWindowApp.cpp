@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include "platform/core/Log.h"
@@ -110,6 +112,13 @@ int RunWindow(Engine& engine, const SpriteSource& sprites, const WindowOptions& 
         draw->Draw(BuildDrawList(engine));
         SDL_RenderPresent(renderer);
         ++frames;
+        if (frames == 1 && o.stampFirstPresent) {
+            timespec ts{};
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            std::printf("first_present_ns %lld\n",
+                        static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+            std::fflush(stdout);
+        }
         if (o.afterFrame) o.afterFrame(engine, frames);
         if (o.maxFrames > 0 && frames >= o.maxFrames) break;
         // Without vsync (or with a faster display) hold the frame rate with a sleep.

@@ -23,6 +23,8 @@ struct WindowOptions {
     bool vsync = true;
     bool softwareRenderer = false;  // skip the accelerated renderer
     int maxFrames = 0;              // stop after this many frames; 0 runs until quit
+    // Print "first_present_ns N" (CLOCK_MONOTONIC) on standard output once the first frame is presented.
+    bool stampFirstPresent = false;
     // Called after each presented frame with the frame number (from 1): tools and smoke tests.
     std::function<void(Engine&, int frame)> afterFrame;
     RendererOptions renderer;
