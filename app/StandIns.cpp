@@ -9,6 +9,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/services/StandInAdNetworkSdk.h"
 #include "platform/services/StandInAnalytics.h"
+#include "platform/services/StandInNotifications.h"
 #include "platform/services/StandInReviewService.h"
 #include "platform/time/StandInCalendarClock.h"
 
@@ -43,6 +44,9 @@ bool ApplyFile(pf::Services& services, const std::string& path) {
                 pf::Log::Warning("Stand-in settings: this build reads the system's clock; \"clock\" ignored");
         } else if (key == "review") {
             if (auto* r = dynamic_cast<pf::StandInReviewService*>(services.review)) r->Configure(value);
+        } else if (key == "notifications") {
+            if (auto* n = dynamic_cast<pf::StandInNotifications*>(services.notifications))
+                n->Configure(value);
         } else if (key == "adNetwork") {
             if (auto* n = dynamic_cast<pf::StandInAdNetworkSdk*>(services.adNetwork)) n->Configure(value);
         } else {

@@ -228,6 +228,22 @@ void Calendar(Canvas& c, const Grid& g) {
         }
 }
 
+// A play triangle (today's challenge marker on the calendar).
+void Play(Canvas& c, const Grid& g) {
+    PaintGlyph(c, g, Grow(Polygon({{g.X(48), g.Y(36)}, {g.X(48), g.Y(92)}, {g.X(94), g.Y(64)}}), g.L(4)));
+}
+
+// A calendar day cell: a near-white tile that takes the colour of its look.
+void DayCell(Canvas& c, const Grid& g) {
+    PaintOutlined(c, g, RoundRect(g.X(64), g.Y(64), g.L(54), g.L(54), g.L(16)), Hex(0xFFFFFF), Hex(0xE2E2E2),
+                  Hex(0x6B4A2E));
+}
+
+// A ring: the mark of the chosen calendar day.
+void DayRing(Canvas& c, const Grid& g) {
+    PaintGlyph(c, g, Outline(Circle(g.X(64), g.Y(64), g.L(38)), g.L(9)));
+}
+
 }  // namespace
 
 bool PaintIcon(Canvas& c, const std::string& name) {
@@ -262,6 +278,12 @@ bool PaintIcon(Canvas& c, const std::string& name) {
         Skin(c, g);
     else if (name == "icon_calendar")
         Calendar(c, g);
+    else if (name == "icon_play")
+        Play(c, g);
+    else if (name == "day_ring")
+        DayRing(c, g);
+    else if (name == "day_cell")
+        DayCell(c, g);
     else
         return false;
     return true;

@@ -22,7 +22,7 @@ const std::vector<std::string> kUiNames = {
     "bar_bg",      "bar_fill",     "hand",         "white",         "icon_ticket", "icon_cash",
     "icon_undo",   "icon_unscrew", "icon_unlock",  "icon_retry",    "icon_pause",  "icon_settings",
     "icon_home",   "icon_shop",    "icon_skin",    "icon_calendar", "icon_sound",  "icon_music",
-    "icon_haptic", "star",         "check"};
+    "icon_haptic", "star",         "check",        "icon_play",     "day_ring",    "day_cell"};
 }  // namespace
 
 std::optional<PlankShape> ParsePlankName(const std::string& name) {
@@ -173,7 +173,8 @@ SpriteInfo GetSpriteInfo(const std::string& name) {
         stretch(256, 256);
         return s;
     }
-    if (name.rfind("icon_", 0) == 0 || name == "star" || name == "check") {
+    if (name.rfind("icon_", 0) == 0 || name == "star" || name == "check" || name == "day_ring" ||
+        name == "day_cell") {
         if (std::find(kUiNames.begin(), kUiNames.end(), name) != kUiNames.end()) stretch(128, 128);
         return s;
     }

@@ -1,8 +1,12 @@
 #include "screens/GamePlayScreen.h"
 
 #include <functional>
+#include <iterator>
 
 #include "board/Controller.h"
+#include "daily/Calendar.h"
+#include "daily/DailyChallengeManager.h"
+#include "daily/NotificationManager.h"
 #include "levels/GameManager.h"
 #include "levels/LevelCatalog.h"
 #include "platform/render/ParticleSystem.h"
@@ -100,6 +104,74 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     ui.hardLevelPanel = &hard.AddComponent<Panel>(kCoversBoard);
 }
 
+// The calendar panel: month header with its arrows, the weekday heading, 6 rows of 7 day cells, the
+// progress bar with its reward tiers, and the play, play-with-ad and close controls.
+void BuildCalendar(Layout& L, pf::GameObject& canvas, UIManager& ui) {
+    pf::GameObject& panel = L.Modal(&canvas, "CalendarPanel", "Daily Challenge", 1120);
+    ui.calendarPanel = &panel.AddComponent<Panel>();
+    auto& cal = panel.AddComponent<Calendar>();
+    cal.screen = &ui;
+    cal.MonthAndYear = &L.Label(&panel, "MonthAndYear", "", 360, 235, 380, 60, 40);
+    L.Control(&panel, "CalendarPrevButton", "<", 130, 235, 80, 70, "button_blue",
+              [&cal] { cal.SwitchMonth(-1); });
+    L.Control(&panel, "CalendarNextButton", ">", 590, 235, 80, 70, "button_blue",
+              [&cal] { cal.SwitchMonth(1); });
+
+    constexpr float kCell = 78, kStepX = 80, kStepY = 84, kTop = 385;
+    const char* weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    for (int c = 0; c < 7; ++c)
+        L.Label(&panel, std::string("Weekday") + weekdays[c], weekdays[c], 360 + (c - 3) * kStepX, 310, 76,
+                36, 24, c == 0 ? pf::Color{0.7f, 0.2f, 0.1f, 1} : kInk);
+    for (int r = 0; r < 6; ++r) {
+        pf::GameObject& week = L.Node(&panel, "Week" + std::to_string(r), 360, kTop + r * kStepY, 560, kCell);
+        cal.weeks[static_cast<size_t>(r)] = &week;
+        for (int c = 0; c < 7; ++c) {
+            const int n = 7 * r + c;
+            const float x = 360 + (c - 3) * kStepX, y = kTop + r * kStepY;
+            const std::string name = "CalendarDay" + std::to_string(n);
+            pf::GameObject& cell = L.Picture(&week, name, x, y, kCell, kCell, "day_cell", kWhite, true);
+            cell.AddComponent<pf::Button>();
+            L.Label(&cell, name + "Number", "", x - 10, y - 12, 50, 40, 30);
+            L.Picture(&cell, name + "Marker", x + 14, y + 18, 34, 34, "icon_play", {0.25f, 0.6f, 0.2f, 1})
+                .SetActive(false);
+            L.Picture(&cell, name + "Mark", x + 22, y - 22, 30, 30, "check").SetActive(false);
+        }
+    }
+
+    // The reward tiers along the bar: each icon stands over the end of its tier.
+    constexpr float kBarX = 360, kBarY = 935, kBarW = 520, kBarH = 36;
+    L.Picture(&panel, "ProgressBarBack", kBarX, kBarY, kBarW, kBarH, "bar_bg");
+    pf::GameObject& fill =
+        L.Picture(&panel, "ProgressBarFill", kBarX, kBarY, kBarW - 8, kBarH - 10, "bar_fill");
+    cal.barToFill = fill.GetComponent<pf::Image>();
+    cal.barToFill->fill = 0;
+    const LevelRange tiers[] = {{0, 5, nullptr, 5}, {5, 10, nullptr, 10}};
+    const float tierCount = static_cast<float>(std::size(tiers));
+    for (size_t i = 0; i < std::size(tiers); ++i) {
+        LevelRange tier = tiers[i];
+        const float x = kBarX - kBarW / 2 + kBarW * static_cast<float>(i + 1) / tierCount - 30;
+        pf::GameObject& icon =
+            L.Picture(&panel, "TierReward" + std::to_string(i), x, kBarY - 50, 56, 56, "icon_ticket");
+        L.Label(&icon, "TierRewardText" + std::to_string(i), "+" + std::to_string(tier.rewardVal), x + 48,
+                kBarY - 50, 60, 40, 28);
+        L.Label(&icon, "TierCount" + std::to_string(i), std::to_string(tier._levelMax), x, kBarY + 40, 60, 34,
+                24);
+        tier.rewardObj = &icon;
+        cal.levelRange.push_back(tier);
+    }
+
+    pf::Button& play = L.Control(&panel, "DailyPlayButton", "Play", 240, 1050, 250, 100, "button_green",
+                                 [&cal] { cal.PlayLevel(false); });
+    cal.playText = play.gameObject().GetChild(0)->GetComponent<pf::Text>();
+    pf::Button& ad = L.Control(&panel, "DailyPlayAdButton", "Watch Ad", 490, 1050, 220, 100, "button",
+                               [&cal] { cal.PlayLevel(true); });
+    cal.playAdBtn = &ad.gameObject();
+    cal.playAdBtn->SetActive(false);
+    L.Control(&panel, "CalendarCloseButton", "", 630, 150, 70, 70, "button_red",
+              Call(ui, &UIManager::HideCalender));
+    L.Label(&panel, "CalendarCloseCross", "X", 630, 150, 50, 50, 36, kWhite);
+}
+
 void BuildMenu(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     pf::GameObject& menu =
         L.Picture(&canvas, "MainPanel", 360, 640, 720, 1280, "white", {0.93f, 0.86f, 0.72f, 1}, true);
@@ -144,12 +216,7 @@ void BuildMenu(Layout& L, pf::GameObject& canvas, UIManager& ui) {
         L.Picture(&tab.gameObject(), std::string(t.name) + "Icon", t.x, 1210, 70, 70, t.icon);
     }
 
-    pf::GameObject& calendar = L.Modal(&canvas, "CalendarPanel", "Daily Challenge");
-    ui.calendarPanel = &calendar.AddComponent<Panel>();
-    L.Control(&calendar, "DailyPlayButton", "Play", 360, 640, 300, 100, "button_green",
-              Call(ui, &UIManager::StartDailyLevel));
-    L.Control(&calendar, "CalendarCloseButton", "Close", 360, 800, 260, 90, "button_red",
-              Call(ui, &UIManager::HideCalender));
+    BuildCalendar(L, canvas, ui);
 
     pf::GameObject& tutorial = L.Modal(&canvas, "ChallengeTutorialPanel", "Daily Challenge");
     ui.challengeTutorialPanel = &tutorial.AddComponent<Panel>();
@@ -300,6 +367,9 @@ void BuildGamePlayScreen(pf::Engine& engine) {
     BuildCounters(L, canvas, ui);
     BuildResults(L, canvas, ui);
     BuildOverlays(L, canvas, ui);
+
+    NotificationManager::Ensure(engine);
+    engine.CreateObject("DailyChallengeManager").AddComponent<DailyChallengeManager>().screen = &ui;
 
     pf::GameObject& gmObj = engine.CreateObject("GameManager");
     gmObj.SetActive(false);

@@ -23,6 +23,11 @@ const bool kReset = pf::RunStatics::Register([] { UIManager::Instance = nullptr;
 // Beyond this the frame-rate text stops growing (a stopped clock drives the smoothed delta to zero).
 constexpr float kMaxFpsShown = 9999;
 
+// The chosen calendar day's index (the 1st when none was chosen).
+int DailyDay() {
+    return GameConstants::currentChallenge ? GameConstants::currentChallenge->challengeDay : 0;
+}
+
 void Rigid() {
     if (GameManager::Instance) GameManager::Instance->RigidHaptic();
 }
@@ -203,8 +208,7 @@ void UIManager::StartDailyLevel() {
     GameConstants::isCageLevel = false;
     GameConstants::isDailyLevel = true;
     if (!GameConstants::Instance().dailyCompletedLevels.empty()) {
-        if (GameManager::Instance)
-            GameManager::Instance->StartDailyChallenge(currentChallenge ? currentChallenge->challengeDay : 0);
+        if (GameManager::Instance) GameManager::Instance->StartDailyChallenge(DailyDay());
     } else {
         ShowDailyTutorial();
     }
@@ -216,8 +220,7 @@ void UIManager::ShowDailyTutorial() {
 
 void UIManager::CloseChallenegTutorial() {
     Close(challengeTutorialPanel);
-    if (GameManager::Instance)
-        GameManager::Instance->StartDailyChallenge(currentChallenge ? currentChallenge->challengeDay : 0);
+    if (GameManager::Instance) GameManager::Instance->StartDailyChallenge(DailyDay());
 }
 
 void UIManager::OpenPolicy() {

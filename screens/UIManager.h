@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/BoardHost.h"
+#include "daily/DailyScreen.h"
 #include "levels/LevelScreen.h"
 #include "platform/core/Math.h"
 #include "platform/scene/GameObject.h"
@@ -21,9 +22,7 @@
 #include "platform/ui/UiElements.h"
 #include "screens/Panel.h"
 
-struct Challenge;
-
-class UIManager : public pf::Component, public BoardScreen, public LevelScreen {
+class UIManager : public pf::Component, public BoardScreen, public LevelScreen, public DailyScreen {
   public:
     static inline UIManager* Instance = nullptr;
 
@@ -67,7 +66,6 @@ class UIManager : public pf::Component, public BoardScreen, public LevelScreen {
     pf::Animator* gamePlayAnimator = nullptr;  // optional
     pf::Button* dailyChallenegBtn = nullptr;
     pf::Text* fpsText = nullptr;
-    Challenge* currentChallenge = nullptr;  // the calendar day being played; owned by the calendar
     pf::TextInput* levelNum = nullptr;
     pf::GameObject* homeBtn = nullptr;
     pf::GameObject* shopBtn = nullptr;
@@ -145,7 +143,7 @@ class UIManager : public pf::Component, public BoardScreen, public LevelScreen {
     void ShowRewardPanel();
     void HideRewardPanel();
     void CollectReward();
-    void ChallengeReward(int val);
+    void ChallengeReward(int val) override;
     void ShowSpecialPanel() override;
     void StartSpecial();
     void HideSpecialPanel();
@@ -154,7 +152,7 @@ class UIManager : public pf::Component, public BoardScreen, public LevelScreen {
     void ShowRateUsPanel();
     void HideRateUspanel();
     void RateNow(int rateVal);
-    void UpdateDailyChallenge(int day);
+    void UpdateDailyChallenge(int day) override;
     // The reward item panel's "Use" control until the reward-item store takes it over: gives the help
     // of rewardItemIndex, then closes the panel. Nothing is charged.
     void UseRewardItem();

@@ -1,6 +1,8 @@
 // UIManager: the outcome panels (part won, won, failed) and the ways out of them, the level reward
 // offer and its flying payout, the special (cage) level offer, the reward item offer and the rating
 // prompt.
+#include <algorithm>
+
 #include "ads/MaxAdsManager.h"
 #include "levels/GameEvents.h"
 #include "levels/GameManager.h"
@@ -63,9 +65,19 @@ void UIManager::ShowWinPanel() {
         std::string n = "Levels_" + std::to_string(gc.dailyCompletedLevels.size() + 1);
         GameEvents::Event("Daily_Level", "Completed", n);
         GameEvents::Design("Daily_Level: Completed: " + n);
-        if (currentChallenge) {
-            currentChallenge->completed = true;
-            gc.dailyCompletedLevels.push_back(*currentChallenge);
+        auto& chosen = GameConstants::currentChallenge;
+        if (chosen) {
+            chosen->completed = true;
+            // Recorded once: a day already in the list is not added again.
+            const bool known = std::any_of(gc.dailyCompletedLevels.begin(), gc.dailyCompletedLevels.end(),
+                                           [&](const Challenge& c) {
+                                               return c.challengeDay == chosen->challengeDay &&
+                                                      c.challengeMonth == chosen->challengeMonth;
+                                           });
+            if (!known) gc.dailyCompletedLevels.push_back(*chosen);
+            engine().services().trace->Emit(
+                "daily_won",
+                {{"day", chosen->challengeDay + 1}, {"month", chosen->challengeMonth}, {"recorded", !known}});
         } else {
             pf::Log::Warning("Daily level won with no calendar day chosen; nothing recorded");
         }

@@ -4,6 +4,7 @@
 // ad clients set from their main-thread dispatcher.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct GameRunFlags {
     bool isCageLevel = false;
     bool cagePanelShown = true;
     bool isDailyLevel = false;
+    // The calendar day chosen for the next daily level, by value: it outlives the calendar's cells and
+    // the screen reloads of a retry, and is the day recorded when the daily level is won.
+    std::optional<Challenge> currentChallenge;
 
     // Run-time flags: the reward item on offer.
     int rewardItemIndex = 0;
@@ -134,6 +138,7 @@ class GameConstants {
     static inline bool& isCageLevel = run_.isCageLevel;
     static inline bool& cagePanelShown = run_.cagePanelShown;
     static inline bool& isDailyLevel = run_.isDailyLevel;
+    static inline std::optional<Challenge>& currentChallenge = run_.currentChallenge;
 
     // Run-time flags: the reward item on offer.
     static inline int& rewardItemIndex = run_.rewardItemIndex;

@@ -226,6 +226,7 @@ void Engine::Frame(double realSeconds) {
     RunStep(lateUpdaters_, &Component::Skip::late, [](Component& c) { c.LateUpdate(); });
     // 7. What other threads handed to the main thread.
     dispatcher_->RunPending();
+    services_.Poll();
     CollectGarbage();
     // 8. A requested screen load happens between frames.
     PerformPendingLoad();

@@ -7,6 +7,7 @@
 #include "platform/haptics/StandInHaptics.h"
 #include "platform/services/StandInAdNetworkSdk.h"
 #include "platform/services/StandInAnalytics.h"
+#include "platform/services/StandInNotifications.h"
 #include "platform/services/StandInResourceCache.h"
 #include "platform/services/StandInReviewService.h"
 #include "platform/storage/MemoryPreferences.h"
@@ -25,7 +26,8 @@ Services::Services()
       ownAdNetwork(std::make_unique<StandInAdNetworkSdk>(trace)),
       ownResources(std::make_unique<StandInResourceCache>(trace)),
       ownCalendar(std::make_unique<StandInCalendarClock>()),
-      ownReview(std::make_unique<StandInReviewService>(trace, eventLog, lifecycle)) {
+      ownReview(std::make_unique<StandInReviewService>(trace, eventLog, lifecycle)),
+      ownNotifications(std::make_unique<StandInNotifications>(trace, calendar)) {
     trace = ownTrace.get();
     audio = ownAudio.get();
     haptics = ownHaptics.get();
@@ -37,6 +39,7 @@ Services::Services()
     resources = ownResources.get();
     calendar = ownCalendar.get();
     review = ownReview.get();
+    notifications = ownNotifications.get();
 }
 
 Services::~Services() = default;
@@ -47,8 +50,13 @@ void Services::AttachClock(const Clock* clock) {
     if (auto* r = dynamic_cast<StandInReviewService*>(ownReview.get())) r->Follow(clock);
 }
 
+void Services::Poll() {
+    if (auto* n = dynamic_cast<StandInNotifications*>(notifications)) n->Poll();
+}
+
 void Services::SetDataDir(const std::string& dir) {
     dataDir_ = dir;
+    if (auto* n = dynamic_cast<StandInNotifications*>(ownNotifications.get())) n->SetFolder(dir);
     eventLog.SetFile(dir.empty() ? std::string()
                                  : (std::filesystem::path(dir) / EventLog::kFileName).string());
 }

@@ -12,6 +12,7 @@
 #include "platform/services/AdNetworkSdk.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/EventLog.h"
+#include "platform/services/Notifications.h"
 #include "platform/services/ResourceCache.h"
 #include "platform/services/ReviewService.h"
 #include "platform/storage/Preferences.h"
@@ -32,9 +33,12 @@ struct Services {
     IEventAnalytics* eventAnalytics = nullptr;
     IDesignAnalytics* designAnalytics = nullptr;
     IAdNetworkSdk* adNetwork = nullptr;
-    IResourceCache* resources = nullptr;  // loaded textures and sounds
-    ICalendarClock* calendar = nullptr;   // local date and time
-    IReviewService* review = nullptr;     // the app store's in-app review
+    IResourceCache* resources = nullptr;            // loaded textures and sounds
+    ICalendarClock* calendar = nullptr;             // local date and time
+    IReviewService* review = nullptr;               // the app store's in-app review
+    IResourceCache* resources = nullptr;            // loaded textures and sounds
+    ICalendarClock* calendar = nullptr;             // local date and time
+    INotificationService* notifications = nullptr;  // local notifications and their permission
     Lifecycle lifecycle;
     // What the stand-ins were asked to do (analytics reports...), one JSON line each.
     EventLog eventLog;
@@ -44,6 +48,8 @@ struct Services {
     const std::string& dataDir() const { return dataDir_; }
     // The engine's game clock: it stamps the trace and moves the stand-in calendar clock on.
     void AttachClock(const Clock* clock);
+    // Once per frame: the stand-ins that deliver on their own (due notifications).
+    void Poll();
 
     // Defaults owned here; replaced pointers are owned by whoever set them.
     std::unique_ptr<Trace> ownTrace;
@@ -57,6 +63,7 @@ struct Services {
     std::unique_ptr<IResourceCache> ownResources;
     std::unique_ptr<ICalendarClock> ownCalendar;
     std::unique_ptr<IReviewService> ownReview;
+    std::unique_ptr<INotificationService> ownNotifications;
 
   private:
     std::string dataDir_;

@@ -1,14 +1,42 @@
 #include "platform/time/CalendarClock.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace pf {
 
 namespace {
-constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                       "July",    "August",   "September", "October", "November", "December"};
+struct MonthNames {
+    const char* language;
+    const char* names[12];
+};
+constexpr MonthNames kMonthNames[] = {
+    {"en",
+     {"January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
+      "November", "December"}},
+    {"de",
+     {"Januar", "Februar", "M\u00e4rz", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober",
+      "November", "Dezember"}},
+    {"fr",
+     {"janvier", "f\u00e9vrier", "mars", "avril", "mai", "juin", "juillet", "ao\u00fbt", "septembre",
+      "octobre", "novembre", "d\u00e9cembre"}},
+    {"es",
+     {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto", "septiembre", "octubre",
+      "noviembre", "diciembre"}},
+    {"it",
+     {"gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno", "luglio", "agosto", "settembre",
+      "ottobre", "novembre", "dicembre"}},
+    {"pt",
+     {"janeiro", "fevereiro", "mar\u00e7o", "abril", "maio", "junho", "julho", "agosto", "setembro",
+      "outubro", "novembro", "dezembro"}},
+    {"nl",
+     {"januari", "februari", "maart", "april", "mei", "juni", "juli", "augustus", "september", "oktober",
+      "november", "december"}},
+};
 
 // Reads exactly `digits` decimal digits at `pos`.
 bool Digits(std::string_view text, size_t& pos, size_t digits, int& out) {
@@ -28,7 +56,29 @@ bool Expect(std::string_view text, size_t& pos, char c) {
 
 std::string ICalendarClock::MonthName(std::chrono::month m) const {
     if (!m.ok()) return "";
-    return kMonthNames[static_cast<unsigned>(m) - 1];
+    const std::string_view code = std::string_view(language_).substr(0, 2);
+    const MonthNames* table = &kMonthNames[0];
+    for (const MonthNames& t : kMonthNames)
+        if (code == t.language) table = &t;
+    return table->names[static_cast<unsigned>(m) - 1];
+}
+
+UtcTime ICalendarClock::ToUtc(LocalTime local) const {
+    using namespace std::chrono;
+    // No zone changes its offset twice within a day: the offsets a day before and a day after are the
+    // only two a local time can mean.
+    const UtcTime guess{local.time_since_epoch()};
+    const seconds before = UtcOffset(guess - days{1});
+    const seconds after = UtcOffset(guess + days{1});
+    const UtcTime withBefore = guess - before;
+    const UtcTime withAfter = guess - after;
+    const bool beforeFits = ToLocal(withBefore) == local;
+    const bool afterFits = ToLocal(withAfter) == local;
+    if (beforeFits && afterFits) return std::min(withBefore, withAfter);
+    if (beforeFits) return withBefore;
+    if (afterFits) return withAfter;
+    // Skipped by a change forward: read with the offset in force before it, which lands past the gap.
+    return withBefore;
 }
 
 LocalTime ICalendarClock::Now() const {
@@ -66,6 +116,17 @@ std::string FormatLocalTime(LocalTime time) {
         out += text;
     }
     return out;
+}
+
+SystemCalendarClock::SystemCalendarClock() {
+    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && std::strlen(value) >= 2 && std::strcmp(value, "C") != 0 &&
+            std::strcmp(value, "POSIX") != 0) {
+            SetLanguage(std::string(value, 2));
+            break;
+        }
+    }
 }
 
 UtcTime SystemCalendarClock::UtcNow() const {

@@ -3,6 +3,7 @@
 // spacing, daily starts, the remote "InternetCheck" and the analytics gate.
 #include <limits>
 
+#include "platform/time/StandInCalendarClock.h"
 #include "startup/Data.h"
 #include "state/Challenge.h"
 #include "tests/levels/FlowFixture.h"
@@ -254,8 +255,9 @@ TEST_F(LevelFlow, LevelNumberJumpAfterADailyLevelStartsTheLevelAskedFor) {
     NoOffers();
     LevelCatalog::Current().dailyLevel = {flowtest::Layout(DailyLayout("d1"), "daily1")};
     Start();
-    Challenge today{3, 1, false};
-    ui().currentChallenge = &today;
+    // Today is the 4th of January: the calendar chooses that day.
+    dynamic_cast<pf::StandInCalendarClock&>(*engine->services().calendar)
+        .Set(*pf::ParseLocalTime("2024-01-04T12:00:00"));
     Click("DailyButton");
     Click("DailyPlayButton");
     Click("ContinueTutorialButton");
@@ -400,8 +402,9 @@ TEST_F(LevelFlow, DailyLevelTutorialFirstThenTheLayoutOfTheWinCount) {
     record().dailyCompletedLevels = {{0, 1, true}, {1, 1, true}, {2, 1, true}};
     record().currentLevelNo = 4;
     Start();
-    Challenge today{3, 1, false};
-    ui().currentChallenge = &today;
+    // Today is the 4th of January: the calendar chooses that day.
+    dynamic_cast<pf::StandInCalendarClock&>(*engine->services().calendar)
+        .Set(*pf::ParseLocalTime("2024-01-04T12:00:00"));
     Click("DailyButton");
     Click("DailyPlayButton");
     EXPECT_EQ(gm().currentPart->name(), "Level:daily2");

@@ -1,0 +1,28 @@
+#include "daily/DailyDates.h"
+
+namespace daily {
+
+using namespace std::chrono;
+
+int MonthStartDay(int y, int m) {
+    return static_cast<int>(weekday{sys_days{year{y} / month{static_cast<unsigned>(m)} / 1}}.c_encoding());
+}
+
+int DaysInMonth(int y, int m) {
+    return static_cast<int>(static_cast<unsigned>((year{y} / month{static_cast<unsigned>(m)} / last).day()));
+}
+
+year_month AddMonths(year_month ym, int n) {
+    return ym + months{n};
+}
+
+pf::LocalTime NextActivation(pf::LocalTime now, int hour, int minute, std::optional<pf::LocalTime> after) {
+    const local_days today = floor<days>(now);
+    const auto at = [&](local_days d) { return pf::LocalTime{d + hours{hour} + minutes{minute}}; };
+    pf::LocalTime target = at(today);
+    if (target < now) target = at(today + days{1});
+    if (after && target <= *after) target = at(floor<days>(*after) + days{1});
+    return target;
+}
+
+}  // namespace daily
