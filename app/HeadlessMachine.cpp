@@ -7,6 +7,7 @@
 #include "platform/device/StandInDevice.h"
 #include "platform/headless/ScriptDriver.h"
 #include "platform/scene/Engine.h"
+#include "platform/services/StandInNotifications.h"
 #include "platform/time/StandInCalendarClock.h"
 
 namespace {
@@ -68,6 +69,15 @@ void HeadlessMachine::RegisterCommands(pf::ScriptDriver& driver, pf::Engine& eng
             c->Set(*now);
         }
         EmitClock(engine);
+    });
+    driver.Register("notifications", "notifications", [&engine](const pf::ScriptDriver::Args& a) {
+        pf::ScriptDriver::Count(a, 0, "notifications");
+        auto* n = dynamic_cast<pf::StandInNotifications*>(engine.services().notifications);
+        if (!n) throw pf::ScriptError("notifications: this run uses the system's notification service");
+        const char* permission = n->permission() == pf::StandInNotifications::Permission::Granted  ? "granted"
+                                 : n->permission() == pf::StandInNotifications::Permission::Denied ? "denied"
+                                                                                                   : "ask";
+        engine.services().trace->Emit("notifications", {{"list", n->List()}, {"permission", permission}});
     });
     driver.Register("restart", "restart", [this, &engine](const pf::ScriptDriver::Args& a) {
         pf::ScriptDriver::Count(a, 0, "restart");

@@ -1,6 +1,7 @@
 // The headless driver's machine: what stays when the program restarts in place (the device's memory and
-// network, the calendar clock), the commands that change it or end the program (network, memory, clock,
-// restart, kill), and the script loop that carries on across restarts with one line count.
+// network, the calendar clock), the commands that change it, show it or end the program (network, memory,
+// clock, notifications, restart, kill), and the script loop that carries on across restarts with one line
+// count.
 #pragma once
 #include <iosfwd>
 #include <optional>

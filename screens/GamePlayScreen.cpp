@@ -131,10 +131,10 @@ void BuildCalendar(Layout& L, pf::GameObject& canvas, UIManager& ui) {
             const std::string name = "CalendarDay" + std::to_string(n);
             pf::GameObject& cell = L.Picture(&week, name, x, y, kCell, kCell, "day_cell", kWhite, true);
             cell.AddComponent<pf::Button>();
-            L.Label(&cell, name + "Number", "", x - 10, y - 12, 50, 40, 30);
-            L.Picture(&cell, name + "Marker", x + 14, y + 18, 34, 34, "icon_play", {0.25f, 0.6f, 0.2f, 1})
+            L.Label(&cell, name + "Number", "", x - 4, y - 8, 56, 40, 30);
+            L.Picture(&cell, name + "Marker", x + 20, y + 22, 30, 30, "icon_play", {0.25f, 0.6f, 0.2f, 1})
                 .SetActive(false);
-            L.Picture(&cell, name + "Mark", x + 22, y - 22, 30, 30, "check").SetActive(false);
+            L.Picture(&cell, name + "Mark", x + 27, y - 27, 26, 26, "check").SetActive(false);
         }
     }
 
@@ -149,7 +149,7 @@ void BuildCalendar(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     const float tierCount = static_cast<float>(std::size(tiers));
     for (size_t i = 0; i < std::size(tiers); ++i) {
         LevelRange tier = tiers[i];
-        const float x = kBarX - kBarW / 2 + kBarW * static_cast<float>(i + 1) / tierCount - 30;
+        const float x = kBarX - kBarW / 2 + kBarW * static_cast<float>(i + 1) / tierCount - 40;
         pf::GameObject& icon =
             L.Picture(&panel, "TierReward" + std::to_string(i), x, kBarY - 50, 56, 56, "icon_ticket");
         L.Label(&icon, "TierRewardText" + std::to_string(i), "+" + std::to_string(tier.rewardVal), x + 48,
