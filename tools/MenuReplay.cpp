@@ -9,6 +9,7 @@
 #include "levels/LevelCatalog.h"
 #include "platform/headless/ScriptDriver.h"
 #include "platform/scene/Engine.h"
+#include "platform/time/StandInCalendarClock.h"
 #include "startup/RunReset.h"
 #include "game/Screens.h"
 #include "state/GameConstants.h"
@@ -33,6 +34,9 @@ std::string Num(float v) {
 // One run of the gameplay screen in a fresh engine, with a record and a catalog made for it.
 class MenuRun {
   public:
+    static constexpr const char* kToday = "2024-05-31T12:00:00";
+    static constexpr int kMonth = 5;
+
     MenuRun(LevelCatalog catalog, const std::function<void(GameConstants&)>& record) {
         saved_ = LevelCatalog::Current();
         ResetRunStatics();
@@ -41,6 +45,9 @@ class MenuRun {
         SaveDataProgress::isFirstTime = false;
         LevelCatalog::Current() = std::move(catalog);
         engine_ = std::make_unique<pf::Engine>(pf::EngineConfig{kSeed});
+        // A fixed day, whatever the machine's date: the 31st, so that every other day of the month is past.
+        if (auto* c = dynamic_cast<pf::StandInCalendarClock*>(engine_->services().calendar))
+            c->Set(*pf::ParseLocalTime(kToday));
         RegisterGameScreens(*engine_);
         engine_->LoadScreenNow(kGamePlayScreen);
         engine_->RunPendingStarts();
@@ -193,7 +200,10 @@ MenuOutcome ReplayDailyThroughMenu(int completed, const ReplayPart& daily) {
     c.easyParts = c.hardParts = {daily.layout};
     c.dailyLevel = {daily.layout};
     MenuRun run(c, [&](GameConstants& gc) {
-        for (int i = 0; i < completed; ++i) gc.dailyCompletedLevels.push_back(Challenge(i % 28, 0, true));
+        // Won earlier this month; today (the 31st) is still open.
+        gc.rewardMonth = MenuRun::kMonth;
+        for (int i = 0; i < completed; ++i)
+            gc.dailyCompletedLevels.push_back(Challenge(i % 28, MenuRun::kMonth, true));
     });
     MenuOutcome out;
     run.Line("click DailyButton");

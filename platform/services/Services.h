@@ -36,8 +36,6 @@ struct Services {
     IResourceCache* resources = nullptr;            // loaded textures and sounds
     ICalendarClock* calendar = nullptr;             // local date and time
     IReviewService* review = nullptr;               // the app store's in-app review
-    IResourceCache* resources = nullptr;            // loaded textures and sounds
-    ICalendarClock* calendar = nullptr;             // local date and time
     INotificationService* notifications = nullptr;  // local notifications and their permission
     Lifecycle lifecycle;
     // What the stand-ins were asked to do (analytics reports...), one JSON line each.
