@@ -23,7 +23,7 @@ class DailyNotifications : public FlowFixture {
         Frames(1);  // the system's service catches up before the game's screen starts
         // The screen starts at `now` exactly, as the driver's first line sees it.
         calendar().Set(*pf::ParseLocalTime(now));
-        engine->LoadScreenNow(GameManager::kGamePlayScreen);
+        engine->LoadScreenNow(kGamePlayScreen);
         engine->RunPendingStarts();
     }
     pf::StandInCalendarClock& calendar() {
