@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -101,12 +102,30 @@ SdlAudio::SdlAudio(Trace*& trace, const ClipSource& clips, AudioOptions options)
         return;
     }
     // The short effects and the long music loop are made on two workers, so the first effect never
-    // waits for the music.
+    // waits for the music. The music waits out the first second, so it does not compete with the first
+    // frames for the processor; playing it earlier starts it at once.
     pendingEffects_ = std::async(std::launch::async, Synthesise, std::cref(clips), effectNames_);
-    pendingMusic_ = std::async(std::launch::async, Synthesise, std::cref(clips), musicNames_);
+    pendingMusic_ = std::async(std::launch::async, [gate = musicGate_, &clips, names = musicNames_] {
+        {
+            std::unique_lock lock(gate->m);
+            gate->cv.wait_for(lock, std::chrono::seconds(1), [&] { return gate->go; });
+            if (gate->cancelled) return Wavs();
+        }
+        return Synthesise(clips, names);
+    });
+}
+
+void SdlAudio::OpenMusicGate(bool cancel) {
+    {
+        std::lock_guard lock(musicGate_->m);
+        musicGate_->go = true;
+        musicGate_->cancelled = cancel;
+    }
+    musicGate_->cv.notify_all();
 }
 
 SdlAudio::~SdlAudio() {
+    OpenMusicGate(true);  // a run that ends in its first second does not make the music first
     if (pendingEffects_.valid()) pendingEffects_.wait();
     if (pendingMusic_.valid()) pendingMusic_.wait();
     if (open_) {
@@ -132,7 +151,9 @@ void SdlAudio::EnsureEffects() {
 }
 
 void SdlAudio::EnsureMusic() {
-    if (pendingMusic_.valid()) musicWavs_ = pendingMusic_.get();
+    if (!pendingMusic_.valid()) return;
+    OpenMusicGate(false);
+    musicWavs_ = pendingMusic_.get();
 }
 
 bool SdlAudio::Known(const std::string& clip) const {

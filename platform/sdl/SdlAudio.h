@@ -5,8 +5,11 @@
 // apart); a play that comes before they are ready waits for them. Main thread only otherwise; SDL's audio
 // subsystem is opened and closed by this object.
 #pragma once
+#include <condition_variable>
 #include <future>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -62,6 +65,14 @@ class SdlAudio : public IAudio {
     int played_ = 0;
     std::future<std::map<std::string, std::vector<uint8_t>>> pendingEffects_;
     std::future<std::map<std::string, std::vector<uint8_t>>> pendingMusic_;
+    // The music is made after the first second (nothing heard then needs it), or at once when asked for.
+    struct MusicGate {
+        std::mutex m;
+        std::condition_variable cv;
+        bool go = false, cancelled = false;
+    };
+    std::shared_ptr<MusicGate> musicGate_ = std::make_shared<MusicGate>();
+    void OpenMusicGate(bool cancel);
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::string, std::vector<uint8_t>> musicWavs_;  // the music streams from these bytes
     Mix_Music* music_ = nullptr;
