@@ -1,28 +1,7 @@
 #include "daily/NotificationManager.h"
 
-#include "platform/core/RunStatics.h"
 #include "platform/scene/Engine.h"
 #include "state/GameConstants.h"
-
-namespace {
-const bool kReset = pf::RunStatics::Register([] { NotificationManager::Instance = nullptr; });
-}  // namespace
-
-NotificationManager& NotificationManager::Ensure(pf::Engine& engine) {
-    if (Instance && !Instance->destroyed()) return *Instance;
-    pf::GameObject& obj = engine.CreateObject("NotificationManager");
-    auto& manager = obj.AddComponent<NotificationManager>();
-    engine.DontDestroyOnLoad(obj);
-    return manager;
-}
-
-void NotificationManager::Awake() {
-    Instance = this;
-}
-
-void NotificationManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
 
 void NotificationManager::OnEnable() {
     if (pf::INotificationService* s = engine().services().notifications)

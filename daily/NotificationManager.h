@@ -1,28 +1,19 @@
 // The three reminder notifications: at every start of the application they are scheduled afresh
 // relative to that start (notifyTime minutes after it, one day later and three days later, each on a
 // channel of its own); 5 seconds later each is refreshed or, if already delivered, removed; and a
-// reminder that arrives while the game runs is removed at once. The component exists once per run and
-// survives screen loads (Ensure makes it). It asks for the notification permission at start.
+// reminder that arrives while the game runs is removed at once. The component exists once per run, made
+// on the boot screen, and survives screen loads. It asks for the notification permission at start.
 #pragma once
 #include <string>
 
-#include "platform/scene/Component.h"
 #include "platform/services/Notifications.h"
+#include "state/GenericSingletonClass.h"
 
-namespace pf {
-class Engine;
-}
-
-class NotificationManager : public pf::Component {
+class NotificationManager : public GenericSingletonClass<NotificationManager> {
   public:
-    static inline NotificationManager* Instance = nullptr;
-    // The run's manager, made (and kept across screen loads) on first use.
-    static NotificationManager& Ensure(pf::Engine& engine);
-
+    static const char* ClassName() { return "NotificationManager"; }
     static constexpr const char* kPermission = "android.permission.POST_NOTIFICATIONS";
 
-    void Awake() override;
-    void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;

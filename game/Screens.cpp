@@ -2,6 +2,7 @@
 
 #include "ads/AdmobAdsManager.h"
 #include "ads/MaxAdsManager.h"
+#include "daily/NotificationManager.h"
 #include "levels/GameEvents.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiElements.h"
@@ -49,6 +50,7 @@ void BuildBootScreen(pf::Engine& engine) {
     engine.CreateObject("Data").AddComponent<Data>();
     engine.CreateObject("MaxAdsManager").AddComponent<MaxAdsManager>();
     engine.CreateObject("AdmobAdsManager").AddComponent<AdmobAdsManager>();
+    engine.CreateObject("NotificationManager").AddComponent<NotificationManager>();
     UiLayout L(engine);
     Background(L);
     Title(L, 420);

@@ -368,7 +368,7 @@ void BuildGamePlayScreen(pf::Engine& engine) {
     BuildResults(L, canvas, ui);
     BuildOverlays(L, canvas, ui);
 
-    NotificationManager::Ensure(engine);
+    NotificationManager::Instance();  // made on the boot screen; here when the run starts on this screen
     engine.CreateObject("DailyChallengeManager").AddComponent<DailyChallengeManager>().screen = &ui;
 
     pf::GameObject& gmObj = engine.CreateObject("GameManager");

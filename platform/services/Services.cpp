@@ -27,7 +27,7 @@ Services::Services()
       ownResources(std::make_unique<StandInResourceCache>(trace)),
       ownCalendar(std::make_unique<StandInCalendarClock>()),
       ownReview(std::make_unique<StandInReviewService>(trace, eventLog, lifecycle)),
-      ownNotifications(std::make_unique<StandInNotifications>(trace, calendar)) {
+      ownNotifications(std::make_unique<StandInNotifications>(trace, calendar, &eventLog)) {
     trace = ownTrace.get();
     audio = ownAudio.get();
     haptics = ownHaptics.get();

@@ -32,6 +32,12 @@ std::optional<StandInNotifications::Permission> PermissionFrom(const nlohmann::j
 }  // namespace
 
 void StandInNotifications::Emit(const std::string& event, nlohmann::json fields) const {
+    if (log_) {
+        nlohmann::json line = fields;
+        line["service"] = "notifications";
+        line["call"] = event;
+        log_->Write(line);
+    }
     if (trace_) trace_->Emit(event, std::move(fields));
 }
 

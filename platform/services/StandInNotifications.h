@@ -3,7 +3,7 @@
 // when it falls due on the calendar clock: shown in the tray when the permission is granted, reported to
 // the received handlers when the application runs at that moment. A notification that fell due while
 // the program was not running is delivered at the first frame without reaching the handlers. Every call
-// and delivery is reported to the trace.
+// and delivery is reported to the trace and written to the stand-ins' event log.
 //   Configure({"permission": "granted" | "denied" | "ask", "answer": "grant" | "deny"})
 // "ask" leaves the permission undecided: a request shows the system's prompt, answered with "answer"
 // (default "grant"), and the answer is kept in the data folder as the system would keep it.
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Trace.h"
+#include "platform/services/EventLog.h"
 #include "platform/services/Notifications.h"
 
 namespace pf {
@@ -21,7 +22,8 @@ namespace pf {
 class StandInNotifications : public INotificationService {
   public:
     enum class Permission { Granted, Denied, Undecided };
-    StandInNotifications(Trace*& trace, ICalendarClock*& calendar) : trace_(trace), calendar_(calendar) {}
+    StandInNotifications(Trace*& trace, ICalendarClock*& calendar, EventLog* log = nullptr)
+        : trace_(trace), calendar_(calendar), log_(log) {}
 
     // The store's folder ("" keeps everything in memory); what the folder holds is read now.
     void SetFolder(const std::string& dir);
@@ -62,6 +64,7 @@ class StandInNotifications : public INotificationService {
 
     Trace*& trace_;
     ICalendarClock*& calendar_;
+    EventLog* log_;
     std::string path_;
     std::map<int, Entry> entries_;
     std::map<std::string, NotificationChannel> channels_;
