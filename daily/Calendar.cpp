@@ -220,9 +220,7 @@ void Calendar::ChooseDay(size_t index) {
     d.UpdateColor(kSelected);
     SetPlayText("Finished");
     ShowAdButton(false);
-    // The play marker belongs to the chosen cell alone.
-    for (Day& other : days)
-        if (pf::GameObject* marker = Child(other.obj, 1)) marker->SetActive(false);
+    if (pf::GameObject* marker = Child(d.obj, 1)) marker->SetActive(false);
     if (!d.challenge.completed) {
         const int T = int(unsigned(Today().day()));
         if (T - d.challenge.challengeDay == 1) {

@@ -134,7 +134,7 @@ void BuildCalendar(Layout& L, pf::GameObject& canvas, UIManager& ui) {
             L.Label(&cell, name + "Number", "", x - 4, y - 8, 56, 40, 30);
             L.Picture(&cell, name + "Marker", x + 20, y + 22, 30, 30, "icon_play", {0.25f, 0.6f, 0.2f, 1})
                 .SetActive(false);
-            L.Picture(&cell, name + "Mark", x + 27, y - 27, 26, 26, "check").SetActive(false);
+            L.Picture(&cell, name + "Mark", x + 26, y - 26, 30, 30, "check").SetActive(false);
         }
     }
 
@@ -149,13 +149,13 @@ void BuildCalendar(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     const float tierCount = static_cast<float>(std::size(tiers));
     for (size_t i = 0; i < std::size(tiers); ++i) {
         LevelRange tier = tiers[i];
-        const float x = kBarX - kBarW / 2 + kBarW * static_cast<float>(i + 1) / tierCount - 40;
+        const float x = kBarX - kBarW / 2 + kBarW * static_cast<float>(i + 1) / tierCount - 56;
         pf::GameObject& icon =
             L.Picture(&panel, "TierReward" + std::to_string(i), x, kBarY - 50, 56, 56, "icon_ticket");
         L.Label(&icon, "TierRewardText" + std::to_string(i), "+" + std::to_string(tier.rewardVal), x + 48,
                 kBarY - 50, 60, 40, 28);
-        L.Label(&icon, "TierCount" + std::to_string(i), std::to_string(tier._levelMax), x, kBarY + 40, 60, 34,
-                24);
+        L.Label(&icon, "TierCount" + std::to_string(i), std::to_string(tier._levelMax) + " wins", x + 20,
+                kBarY + 40, 130, 34, 24);
         tier.rewardObj = &icon;
         cal.levelRange.push_back(tier);
     }
