@@ -12,6 +12,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
+#include "screens/Settings.h"
 #include "screens/UIManager.h"
 #include "screens/UiLayout.h"
 #include "startup/SoundsManager.h"
@@ -308,18 +309,55 @@ void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {
               Call(ui, &UIManager::HideRateUspanel));
 }
 
+// The settings panel: a row per setting (icon, name, a switch whose child 0 is its on look and child 1
+// its off look), the policy link and the close control.
+void BuildSettings(Layout& L, pf::GameObject& canvas, UIManager& ui) {
+    pf::GameObject& panel = L.Modal(&canvas, "SettingPanel", "Settings", 780);
+    ui.settingPanel = &panel.AddComponent<Panel>();
+    auto& settings = panel.AddComponent<Settings>();
+    settings.policyUrl = ui.policyUrl;
+    struct Row {
+        const char* name;
+        const char* label;
+        const char* icon;
+        void (Settings::*toggle)();
+        pf::Image** image;
+    };
+    const Row rows[] = {
+        {"Sound", "Sound", "icon_sound", &Settings::ToggleSound, &settings.soundImage},
+        {"Music", "Music", "icon_music", &Settings::ToggleMusic, &settings.musicImage},
+        {"Haptic", "Vibration", "icon_haptic", &Settings::ToggleHaptic, &settings.hapticImage}};
+    float y = 440;
+    for (const Row& r : rows) {
+        const std::string name = r.name;
+        L.Picture(&panel, name + "Icon", 170, y, 76, 76, r.icon);
+        L.Label(&panel, name + "Label", r.label, 325, y, 210, 60, 38).align = pf::TextAlign::Left;
+        auto toggle = r.toggle;
+        pf::Button& sw = L.Control(&panel, name + "Toggle", "", 530, y, 170, 80, "white",
+                                   [&settings, toggle] { (settings.*toggle)(); });
+        pf::GameObject& o = sw.gameObject();
+        o.GetComponent<pf::Image>()->color = {1, 1, 1, 0};
+        pf::GameObject& on = L.Picture(&o, name + "On", 530, y, 170, 80, "button_green");
+        L.Label(&on, name + "OnText", "ON", 530, y, 150, 60, 36, kWhite);
+        pf::GameObject& off = L.Picture(&o, name + "Off", 530, y, 170, 80, "button", kOff);
+        L.Label(&off, name + "OffText", "OFF", 530, y, 150, 60, 36, {0.85f, 0.85f, 0.87f, 1});
+        off.SetActive(false);
+        *r.image = o.GetComponent<pf::Image>();
+        y += 115;
+    }
+    L.Control(&panel, "PolicyButton", "Privacy Policy", 360, y + 20, 360, 90, "button_blue",
+              [&settings] { settings.OpenPolicy(); });
+    L.Control(&panel, "SettingsCloseButton", "Close", 360, y + 135, 260, 90, "button_red",
+              Call(ui, &UIManager::HideSettingPanel));
+}
+
 void BuildOverlays(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     pf::GameObject& pause = L.Modal(&canvas, "PausePanel", "Paused", 420);
     ui.pausePanel = &pause.AddComponent<Panel>(Panel::kModal);
     L.Control(&pause, "ResumeButton", "Resume", 360, 700, 300, 100, "button_green",
               Call(ui, &UIManager::UnpauseGame));
 
-    pf::GameObject& settings = L.Modal(&canvas, "SettingPanel", "Settings");
-    ui.settingPanel = &settings.AddComponent<Panel>();
-    L.Control(&settings, "PolicyButton", "Privacy Policy", 360, 640, 340, 90, "button_blue",
-              Call(ui, &UIManager::OpenPolicy));
-    L.Control(&settings, "SettingsCloseButton", "Close", 360, 800, 260, 90, "button_red",
-              Call(ui, &UIManager::HideSettingPanel));
+    BuildSettings(L, canvas, ui);
 
     pf::GameObject& exit = L.Modal(&canvas, "ExitPanel", "Leave the Game?", 420);
     ui.exitPanel = &exit.AddComponent<Panel>(Panel::kModal);

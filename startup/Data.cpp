@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/RunStatics.h"
 #include "platform/scene/Engine.h"
+#include "screens/Settings.h"
 #include "state/GameConstants.h"
 #include "state/SaveDataProgress.h"
 
@@ -45,6 +46,8 @@ void Data::Start() {
     CheckAndLoadConsent();
     Step("LoadData");
     SaveDataProgress::LoadData();
+    // The stored haptics setting reaches the haptics service before the settings panel is first shown.
+    Settings::ApplyHaptics(engine());
 }
 
 pf::Routine Data::AnalyticsRoutine() {
