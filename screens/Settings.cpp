@@ -1,7 +1,7 @@
 #include "screens/Settings.h"
 
 #include "platform/scene/Engine.h"
-#include "screens/SoundsManager.h"
+#include "startup/SoundsManager.h"
 #include "state/GameConstants.h"
 
 void Settings::OnEnable() {

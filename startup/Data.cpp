@@ -5,7 +5,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/RunStatics.h"
 #include "platform/scene/Engine.h"
-#include "screens/Settings.h"
 #include "state/GameConstants.h"
 #include "state/SaveDataProgress.h"
 
@@ -47,7 +46,7 @@ void Data::Start() {
     Step("LoadData");
     SaveDataProgress::LoadData();
     // The stored haptics setting reaches the haptics service before the settings panel is first shown.
-    Settings::ApplyHaptics(engine());
+    if (auto* haptics = engine().services().haptics) haptics->SetEnabled(GameConstants::Instance().Haptics);
 }
 
 pf::Routine Data::AnalyticsRoutine() {
