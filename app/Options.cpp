@@ -74,11 +74,15 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             o.playFromMenu = true;
         } else if (a == "--stamp-first-frame") {
             o.stampFirstFrame = true;
+        } else if (a == "--trace") {
+            auto v = value("a file");
+            if (!v) return std::nullopt;
+            o.traceFile = *v;
         } else if (a == "--help" || a == "-h") {
             std::cout << "usage: plankfall [--headless [SCRIPT|-]] [--data-dir DIR] [--assets DIR] [--seed N]"
                          " [--start Boot|Loading|GamePlay]\n"
                          "                 [--memory MB] [--network on|off] [--stand-ins FILE]\n"
-                         "       window only: [--frames N] [--play] [--stamp-first-frame]\n";
+                         "       window only: [--frames N] [--play] [--stamp-first-frame] [--trace FILE]\n";
             std::exit(0);
         } else {
             std::cerr << "plankfall: unknown option \"" << a << "\" (try --help)\n";

@@ -1,5 +1,6 @@
 #include "app/WindowMain.h"
 
+#include <fstream>
 #include <memory>
 
 #include "app/GameSetup.h"
@@ -14,8 +15,19 @@
 #include "platform/ui/UiInput.h"
 
 int RunWindowed(const Options& options) {
+    // Made before the engine, so it outlives every line the engine writes.
+    std::ofstream trace;
     pf::Engine engine({options.seed});
     auto& services = engine.services();
+    // The trace as the headless driver writes it, for tests that drive the real window from outside.
+    if (options.traceFile) {
+        trace.open(*options.traceFile, std::ios::trunc);
+        if (!trace) {
+            pf::Log::Error("Cannot write the trace to " + *options.traceFile);
+            return 2;
+        }
+        services.trace->SetWriter([&trace](const std::string& line) { trace << line << '\n' << std::flush; });
+    }
     // Sound through the mixer; it stays silent (and says so) on a machine without an audio device.
     auto audio = std::make_unique<pf::SdlAudio>(services.trace, pf::art::Clips());
     services.audio = audio.get();
