@@ -243,14 +243,14 @@ pf::Routine UIManager::RequestAppReview() {
     pf::IReviewService* review = engine().services().review;
     if (!review) co_return;
     reviewRequest = review->RequestReviewFlow();
-    co_await pf::WaitUntil([op = reviewRequest] { return op->IsDone(); });
+    while (!reviewRequest->IsDone()) co_await pf::NextFrame();
     // A failed request ends here: nothing is shown and nothing is reported.
     auto ticket = reviewRequest->ticket();
     reviewRequest.reset();
     if (!ticket) co_return;
     reviewTicket = std::move(ticket);
     auto flow = review->LaunchReviewFlow(*reviewTicket);
-    co_await pf::WaitUntil([flow] { return flow->IsDone(); });
+    while (!flow->IsDone()) co_await pf::NextFrame();
     // The flow's outcome is not examined.
     reviewTicket.reset();
 }

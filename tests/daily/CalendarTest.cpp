@@ -217,7 +217,8 @@ TEST_F(CalendarFlow, FirstOpeningInANewMonthClearsProgressAndBrowsingOnlyShows) 
     EXPECT_EQ(Grid()["month"], "May 2024");
     EXPECT_EQ(record().dailyCompletedLevels.size(), 2u);
     EXPECT_EQ(record().rewardMonth, 4);
-    for (const auto& cell : Grid()["cells"])
+    const auto browsed = Grid();
+    for (const auto& cell : browsed["cells"])
         EXPECT_EQ(cell.get<std::string>().find("usable"), std::string::npos);
     EXPECT_FALSE(Click("CalendarDay5"));
     Click("CalendarPrevButton");
