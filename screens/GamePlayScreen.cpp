@@ -12,6 +12,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
+#include "screens/DangerLook.h"
 #include "screens/Settings.h"
 #include "screens/UIManager.h"
 #include "screens/UiLayout.h"
@@ -54,8 +55,12 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     ui.gamePanel = &hud.AddComponent<Panel>();
     pf::GameObject& badge = L.Picture(&hud, "LevelBadge", 170, 110, 230, 64, "button_blue");
     ui.levelText = &L.Label(&badge, "LevelText", "Level 1", 170, 110, 210, 54, 36, kWhite);
-    L.Picture(&hud, "TimeBadge", 450, 110, 170, 64, "panel");
+    pf::GameObject& timeBadge = L.Picture(&hud, "TimeBadge", 450, 110, 170, 64, "panel");
     ui.timeText = &L.Label(&hud, "TimeText", "00:00", 450, 110, 150, 54, 40);
+    auto& danger = hud.AddComponent<DangerLook>();
+    danger.animator = ui.gamePlayAnimator;
+    danger.badge = timeBadge.GetComponent<pf::Image>();
+    danger.time = ui.timeText;
     pf::Button& pause =
         L.Control(&hud, "PauseButton", "", 650, 110, 80, 80, "button", Call(ui, &UIManager::PauseGame));
     L.Picture(&pause.gameObject(), "PauseIcon", 650, 110, 50, 50, "icon_pause");
@@ -243,7 +248,9 @@ void BuildCounters(Layout& L, pf::GameObject& canvas, UIManager& ui) {
 void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     pf::GameObject& part = L.Modal(&canvas, "PartCompletePanel", "Well Done!", 420);
     ui.partCompletePanel = &part.AddComponent<Panel>();
-    ui.playTime = &L.Label(&part, "PlayTime", "", 360, 680, 540, 80, 34);
+    L.Picture(&part, "PartCompleteCheck", 360, 610, 110, 110, "check");
+    L.Label(&part, "PartCompleteText", "Part cleared!", 360, 700, 540, 60, 38);
+    ui.playTime = &L.Label(&part, "PlayTime", "", 360, 760, 540, 60, 30);
 
     pf::GameObject& done = L.Modal(&canvas, "CompletePanel", "Level Complete!");
     ui.completePanel = &done.AddComponent<Panel>();
@@ -266,7 +273,9 @@ void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {
 
     pf::GameObject& reward = L.Modal(&canvas, "RewardPanel", "Level Reward");
     ui.rewardPanel = &reward.AddComponent<Panel>(Panel::kModal);
-    L.Picture(&reward, "RewardIcon", 360, 560, 120, 120, "icon_ticket");
+    L.Picture(&reward, "RewardIcon", 320, 550, 120, 120, "icon_ticket");
+    L.Label(&reward, "RewardAmount", "+1", 430, 550, 120, 80, 56);
+    L.Label(&reward, "RewardText", "A ticket for your win", 360, 630, 540, 50, 32);
     L.Control(&reward, "CollectButton", "Collect", 360, 720, 300, 100, "button_green",
               Call(ui, &UIManager::CollectReward));
     L.Control(&reward, "NoThanksButton", "No Thanks", 360, 840, 260, 90, "button_red",
@@ -298,6 +307,7 @@ void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {
               Call(ui, &UIManager::HideSpecialPanel));
 
     pf::GameObject& rate = L.Modal(&canvas, "RateUsPanel", "Enjoying Plankfall?");
+    L.Label(&rate, "RateUsText", "Tap a star to rate the game", 360, 520, 540, 50, 32);
     ui.rateUsPanel = &rate.AddComponent<Panel>(kStopsClockKept);
     for (int i = 1; i <= 5; ++i) {
         std::string n = std::to_string(i);
@@ -365,9 +375,12 @@ void BuildOverlays(Layout& L, pf::GameObject& canvas, UIManager& ui) {
               Call(ui, &UIManager::HideExitPanel));
     L.Control(&exit, "QuitButton", "Quit", 470, 700, 200, 100, "button_red", Call(ui, &UIManager::QuitApp));
 
-    pf::GameObject& net = L.Modal(&canvas, "InternetPanel", "No Internet", 420);
+    // Alike on the loading screen and here: the same words, the same control.
+    pf::GameObject& net = L.Modal(&canvas, "InternetPanel", "No Internet", 480);
     ui.internetPanel = &net.AddComponent<Panel>(kModalKept);
-    L.Control(&net, "RetryInternetButton", "Try Again", 360, 700, 300, 100, "button_green",
+    L.Label(&net, "InternetPanelText", "Please check your connection", 360, 580, 540, 50, 32);
+    L.Label(&net, "InternetPanelText2", "and try again.", 360, 630, 540, 50, 32);
+    L.Control(&net, "RetryInternetButton", "Retry", 360, 740, 300, 100, "button_green",
               Call(ui, &UIManager::CheckInternet));
 
     pf::GameObject& cash = L.Picture(&canvas, "CashFly", 360, 640, 70, 70, "icon_ticket");

@@ -128,7 +128,11 @@ void UIManager::SetBoosterLook(pf::Button* btn, bool usable, const std::string& 
                                const std::string& black) {
     if (!btn) return;
     btn->interactable = usable;
-    if (auto* img = btn->gameObject().GetComponent<pf::Image>()) img->sprite = usable ? normal : black;
+    if (auto* img = btn->gameObject().GetComponent<pf::Image>()) {
+        img->sprite = usable ? normal : black;
+        // Greyed and faded as well as a different sprite, so it reads as out of use at a glance.
+        img->color = usable ? pf::Color{1, 1, 1, 1} : pf::Color{0.55f, 0.55f, 0.58f, 0.8f};
+    }
     if (auto* c = btn->gameObject().GetChild(0)) c->SetActive(usable);
     if (auto* c = btn->gameObject().GetChild(1)) c->SetActive(!usable);
 }
