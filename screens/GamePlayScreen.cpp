@@ -14,6 +14,7 @@
 #include "platform/scene/Engine.h"
 #include "screens/DangerLook.h"
 #include "screens/Settings.h"
+#include "screens/StorePanels.h"
 #include "screens/UIManager.h"
 #include "screens/UiLayout.h"
 #include "startup/SoundsManager.h"
@@ -31,15 +32,6 @@ constexpr Panel::Kind kCoversBoard{.coversBoard = true};
 constexpr Panel::Kind kStopsClock{.stopsClock = true};
 constexpr Panel::Kind kStopsClockKept{.stopsClock = true, .keptByHideAll = true};
 constexpr Panel::Kind kModalKept{.stopsClock = true, .coversBoard = true, .keptByHideAll = true};
-
-// Shows only the picture of the offered reward item whenever the reward item panel opens.
-class ItemPicture : public pf::Component {
-  public:
-    void OnEnable() override {
-        for (int i = 0; i < gameObject().childCount(); ++i)
-            gameObject().GetChild(i)->SetActive(i == GameConstants::rewardItemIndex);
-    }
-};
 
 using Layout = UiLayout;
 
@@ -195,13 +187,11 @@ void BuildMenu(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     L.Control(&menu, "JumpButton", "Go", 470, 1020, 120, 80, "button",
               Call(ui, &UIManager::StartSpecificLevel));
 
-    pf::GameObject& shop = L.Modal(&canvas, "ShopPanel", "Shop", 900);
-    ui.shopPanel = &shop.AddComponent<Panel>();
-    ui.shopCloaseBtn = &L.Control(&shop, "ShopCloseButton", "Close", 360, 1010, 260, 90, "button_red",
-                                  Call(ui, &UIManager::HideInGameShop));
-    pf::GameObject& skins = L.Modal(&canvas, "SkinPanel", "Skins", 900);
-    ui.skinPanel = &skins.AddComponent<Panel>();
+    BuildSkinPanel(L, canvas, ui);
+}
 
+// The main menu's tab bar: drawn over the shop, which it opens and leaves.
+void BuildMainBar(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     pf::GameObject& bar = L.Picture(&canvas, "MainBar", 360, 1210, 720, 140, "panel", kWhite, true);
     bar.SetActive(false);
     ui.mainBar = &bar.AddComponent<Panel>();
@@ -221,7 +211,10 @@ void BuildMenu(Layout& L, pf::GameObject& canvas, UIManager& ui) {
         pf::Button& tab = L.Control(&bar, t.name, "", t.x, 1210, 110, 110, "button", Call(ui, t.op));
         L.Picture(&tab.gameObject(), std::string(t.name) + "Icon", t.x, 1210, 70, 70, t.icon);
     }
+}
 
+// The calendar and the daily lesson, opened from the main menu over its tab bar.
+void BuildMenuOverlays(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     BuildCalendar(L, canvas, ui);
 
     pf::GameObject& tutorial = L.Modal(&canvas, "ChallengeTutorialPanel", "Daily Challenge");
@@ -281,17 +274,7 @@ void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     L.Control(&reward, "NoThanksButton", "No Thanks", 360, 840, 260, 90, "button_red",
               Call(ui, &UIManager::HideRewardPanel));
 
-    pf::GameObject& item = L.Modal(&canvas, "UnlockItemPanel", "Booster");
-    ui.unlockItemPanel = &item.AddComponent<Panel>(Panel::kModal);
-    pf::GameObject& pictures = L.Node(&item, "RewardItems", 360, 560, 140, 140);
-    for (const char* icon : {"icon_unlock", "icon_unscrew", "icon_undo", "icon_retry"})
-        L.Picture(&pictures, std::string("Item_") + icon, 360, 560, 130, 130, icon);
-    pictures.AddComponent<ItemPicture>();
-    ui.itemPriceText = &L.Label(&item, "ItemPriceText", "x1", 360, 660, 200, 60, 40);
-    L.Control(&item, "UseItemButton", "Use", 360, 760, 300, 100, "button_green",
-              Call(ui, &UIManager::UseRewardItem));
-    L.Control(&item, "CloseItemButton", "Close", 360, 870, 260, 80, "button_red",
-              Call(ui, &UIManager::HideunlockItemPanel));
+    BuildRewardItemPanel(L, canvas, ui);
 
     pf::GameObject& wait = L.Modal(&canvas, "WaitAdPanel", "Take a Break", 420);
     ui.waitAdPanel = &wait.AddComponent<Panel>(Panel::kModal);
@@ -417,6 +400,10 @@ void BuildGamePlayScreen(pf::Engine& engine) {
     BuildMenu(L, canvas, ui);
     BuildCounters(L, canvas, ui);
     BuildResults(L, canvas, ui);
+    // Over every panel it can be opened from (the skin store, the reward item offer).
+    BuildShopPanel(L, canvas, ui);
+    BuildMainBar(L, canvas, ui);
+    BuildMenuOverlays(L, canvas, ui);
     BuildOverlays(L, canvas, ui);
 
     NotificationManager::Instance();  // made on the boot screen; here when the run starts on this screen

@@ -16,6 +16,7 @@
 #include "startup/SoundsManager.h"
 #include "state/Challenge.h"
 #include "state/GameConstants.h"
+#include "store/UnlockItem.h"
 
 namespace {
 const bool kReset = pf::RunStatics::Register([] { UIManager::Instance = nullptr; });
@@ -136,8 +137,9 @@ void UIManager::ShowInGameShop() {
 }
 
 void UIManager::HideInGameShop() {
-    // The reward-item panel refreshes its own ticket text once its store component exists.
     Close(shopPanel);
+    // The reward item panel under the shop shows the tickets bought there.
+    if (UnlockItem::Instance) UnlockItem::Instance->UpdateCoin();
 }
 
 void UIManager::ShowSettingPanel() {

@@ -153,9 +153,6 @@ class UIManager : public pf::Component, public BoardScreen, public LevelScreen, 
     void HideRateUspanel();
     void RateNow(int rateVal);
     void UpdateDailyChallenge(int day) override;
-    // The reward item panel's "Use" control until the reward-item store takes it over: gives the help
-    // of rewardItemIndex, then closes the panel. Nothing is charged.
-    void UseRewardItem();
 
     // Every panel of the screen, once, in the order of the state dump; HideAll walks the same list.
     std::vector<Panel*> Panels() const {

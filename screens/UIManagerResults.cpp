@@ -198,26 +198,6 @@ void UIManager::HideunlockItemPanel() {
     Close(unlockItemPanel);
 }
 
-void UIManager::UseRewardItem() {
-    switch (GameConstants::rewardItemIndex) {
-        case 0:
-            UnlockHole();
-            break;
-        case 1:
-            UnScrewNut();
-            break;
-        case 2:
-            UndoMove();
-            break;
-        case 3:
-            ReTryLevelPart();
-            break;
-        default:
-            break;
-    }
-    HideunlockItemPanel();
-}
-
 void UIManager::ShowRateUsPanel() {
     Open(rateUsPanel);
 }

@@ -20,7 +20,7 @@ bool PictureShown(UIManager& ui, int item) {
     return ui.unlockItemPanel->gameObject().FindDeep("RewardItems")->GetChild(item)->activeSelf();
 }
 
-TEST_F(Screens, BoosterButtonsOfferTheirItemAndUseGivesIt) {
+TEST_F(Screens, BoosterButtonsOfferTheirItemAndATicketClaimGivesIt) {
     struct Case {
         const char* button;
         int item;
@@ -32,6 +32,7 @@ TEST_F(Screens, BoosterButtonsOfferTheirItemAndUseGivesIt) {
         LevelCatalog::Current().easyParts = {flowtest::Layout(WithLockedHole(), "easy1")};
         LevelCatalog::Current().hardParts = {flowtest::Layout(WithLockedHole(), "hard1")};
         GameConstants::isMaxInitialized = true;
+        record().Coins = 1;
         Start();
         ui().ShowUnlockItemPanel(c.item);
         EXPECT_FALSE(Shown(ui().unlockItemPanel)) << "no offer outside a running level";
@@ -58,7 +59,8 @@ TEST_F(Screens, BoosterButtonsOfferTheirItemAndUseGivesIt) {
         EXPECT_TRUE(GameConstants::UiOpen);
         EXPECT_EQ(AdRequests("mrec"), 1);
 
-        ASSERT_TRUE(Click("UseItemButton"));
+        ASSERT_TRUE(Click("ClaimTicketsButton"));
+        EXPECT_EQ(record().Coins, 0);
         switch (c.item) {
             case 0:
                 EXPECT_FALSE(engine->Find("Hole_lk")->GetComponent<Hole>()->locked);
@@ -76,7 +78,8 @@ TEST_F(Screens, BoosterButtonsOfferTheirItemAndUseGivesIt) {
                 EXPECT_EQ(gm().currentPart->name(), "Level:easy1");
                 EXPECT_TRUE(GameManager::Instance->IsGameStarted())
                     << "the part starts again after the reload";
-                EXPECT_EQ(DesignTexts().back(), "ReTry_Part: Level_1: Part_0");
+                EXPECT_EQ(DesignTexts().end()[-2], "ReTry_Part: Level_1: Part_0");
+                EXPECT_EQ(DesignTexts().back(), "Unlocked_Item: With_Cash: Item_3");
                 continue;
         }
         EXPECT_FALSE(Shown(ui().unlockItemPanel));

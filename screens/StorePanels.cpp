@@ -1,0 +1,206 @@
+#include "screens/StorePanels.h"
+
+#include <string>
+
+#include "platform/render/ParticleSystem.h"
+#include "screens/UiLayout.h"
+#include "screens/StoreScreenHost.h"
+#include "screens/UIManager.h"
+#include "store/Shop.h"
+#include "store/SkinStore.h"
+#include "store/UnlockItem.h"
+
+namespace {
+
+using ui::kWhite;
+using Layout = UiLayout;
+
+constexpr pf::Color kGold{1.0f, 0.78f, 0.2f, 1};
+constexpr pf::Color kCard{0.93f, 0.84f, 0.68f, 1};
+constexpr pf::Color kLockShade{0.08f, 0.05f, 0.03f, 0.6f};
+
+// The configured items of each tab: price in cash and the lock state a new player starts with.
+const std::vector<StoreItem> kBoards{{0, false}, {100, true}, {200, true}, {300, true}};
+const std::vector<StoreItem> kScrews{{0, false}, {50, true}, {100, true}, {150, true}};
+const std::vector<StoreItem> kBgs{{0, false}, {80, true}, {160, true}, {240, true}};
+
+struct SkinTab {
+    const char* name;   // "Board": views BoardItem0..3
+    const char* label;  // the tab's caption
+    std::vector<StoreItem> SkinStore::*items;
+    std::vector<pf::GameObject*> SkinStore::*views;
+    pf::GameObject* SkinStore::*panel;
+    pf::GameObject* SkinStore::*mark;
+    void (SkinStore::*select)(int);
+    const std::vector<StoreItem>* configured;
+};
+
+// The picture of item i of a tab as the game draws it: the board, the screw head with its centre, the
+// background.
+void SkinPicture(Layout& L, pf::GameObject& view, const std::string& tab, int i, float x, float y) {
+    const std::string n = std::to_string(i);
+    const std::string name = view.name() + "Picture";
+    if (tab == "Board") {
+        L.Picture(&view, name, x, y, 170, 170, "board/" + n);
+    } else if (tab == "Screw") {
+        pf::GameObject& pic = L.Picture(&view, name, x, y, 150, 150, "board/" + std::to_string(0));
+        L.Picture(&pic, name + "Hole", x, y, 120, 120, "hole");
+        L.Picture(&pic, name + "Head", x, y, 110, 110, "screw/" + n);
+        L.Picture(&pic, name + "Inner", x, y, 110, 110, "screw_inner/" + n);
+    } else {
+        L.Picture(&view, name, x, y, 150, 180, "bg/" + n);
+    }
+}
+
+}  // namespace
+
+void BuildSkinPanel(UiLayout& L, pf::GameObject& canvas, UIManager& ui) {
+    pf::GameObject& skins = L.Modal(&canvas, "SkinPanel", "Skins", 900);
+    ui.skinPanel = &skins.AddComponent<Panel>();
+    // Made inactive by Modal: the store's components start when the panel is first shown.
+    auto& store = skins.AddComponent<SkinStore>();
+    store.host = &ScreenStoreHost();
+    store.boardItems = kBoards;
+    store.screwItems = kScrews;
+    store.bgItems = kBgs;
+
+    const SkinTab tabs[] = {
+        {"Board", "Boards", &SkinStore::boardItems, &SkinStore::boardObjects, &SkinStore::boardPanel,
+         &SkinStore::boardBtn, &SkinStore::SelectBoard, &kBoards},
+        {"Screw", "Screws", &SkinStore::screwItems, &SkinStore::screwObjects, &SkinStore::screwPanel,
+         &SkinStore::screwBtn, &SkinStore::SelectScrew, &kScrews},
+        {"Background", "Backgrounds", &SkinStore::bgItems, &SkinStore::bgObjects, &SkinStore::themePanel,
+         &SkinStore::themeBtn, &SkinStore::SelectBg, &kBgs},
+    };
+    SkinStore* s = &store;
+    for (int t = 0; t < 3; ++t) {
+        const SkinTab& tab = tabs[t];
+        const float tx = 170 + 190.0f * t;
+        const std::string tabName = std::string("Skin") + tab.label + "Tab";
+        L.Control(&skins, tabName, tab.label, tx, 330, 180, 76, "button_blue", [s, t] { s->SelectPanel(t); });
+        // The active-tab mark lies over the tab's control (it takes no taps).
+        pf::GameObject& mark =
+            L.Picture(&skins, std::string("Skin") + tab.label + "Mark", tx, 330, 180, 76, "button_green");
+        L.Label(&mark, std::string("Skin") + tab.label + "MarkLabel", tab.label, tx, 330, 160, 66, 34,
+                kWhite);
+        store.*tab.mark = &mark;
+
+        pf::GameObject& grid = L.Node(&skins, std::string(tab.name) + "Panel", 360, 640, 560, 520);
+        store.*tab.panel = &grid;
+        for (int i = 0; i < static_cast<int>(tab.configured->size()); ++i) {
+            const float x = 230 + 260.0f * (i % 2), y = 510 + 250.0f * (i / 2);
+            const std::string name = std::string(tab.name) + "Item" + std::to_string(i);
+            auto select = tab.select;
+            pf::Button& view =
+                L.Control(&grid, name, "", x, y, 230, 230, "panel", [s, select, i] { (s->*select)(i); });
+            // 0: chosen for unlocking; 1: the picture; 2: the lock with the price; 3: in use.
+            L.Picture(&view.gameObject(), name + "Chosen", x, y, 214, 214, "white", kGold).SetActive(false);
+            SkinPicture(L, view.gameObject(), tab.name, i, x, y);
+            pf::GameObject& lock =
+                L.Picture(&view.gameObject(), name + "Lock", x, y, 190, 190, "white", kLockShade, true);
+            lock.AddComponent<pf::Button>().AddListener([s, i] { s->ItemToUnlock(i); });
+            L.Picture(&lock, name + "LockIcon", x, y - 25, 90, 90, "lock");
+            L.Picture(&lock, name + "PriceBadge", x, y + 55, 130, 48, "badge");
+            L.Picture(&lock, name + "PriceIcon", x - 40, y + 55, 40, 40, "icon_cash");
+            L.Label(&lock, name + "PriceText", std::to_string((*tab.configured)[i].price), x + 15, y + 55, 80,
+                    40, 28, kWhite);
+            pf::GameObject& inUse = L.Node(&view.gameObject(), name + "InUse", x, y, 230, 230);
+            L.Picture(&inUse, name + "InUseBadge", x, y + 88, 150, 42, "button_green");
+            L.Label(&inUse, name + "InUseText", "In use", x, y + 88, 140, 38, 26, kWhite);
+            L.Picture(&inUse, name + "InUseCheck", x + 85, y - 85, 56, 56, "check");
+            inUse.SetActive(false);
+            (store.*tab.views).push_back(&view.gameObject());
+        }
+    }
+
+    pf::Button& cash = L.Control(&skins, "UnlockCashButton", "", 250, 1010, 250, 96, "button_green",
+                                 [s] { s->UnlockItem(false); });
+    L.Picture(&cash.gameObject(), "UnlockCashIcon", 180, 1010, 56, 56, "icon_cash");
+    store.priceText = &L.Label(&cash.gameObject(), "SkinPriceText", "0", 270, 1010, 130, 60, 38, kWhite);
+    store.cashBtn = &cash.gameObject();
+    pf::Button& ad = L.Control(&skins, "UnlockAdButton", "Watch Ad", 490, 1010, 210, 96, "button_blue",
+                               [s] { s->UnlockItem(true); });
+    store.adBtn = &ad.gameObject();
+    cash.gameObject().SetActive(false);
+    ad.gameObject().SetActive(false);
+}
+
+void BuildShopPanel(UiLayout& L, pf::GameObject& canvas, UIManager& ui) {
+    pf::GameObject& shopObj = L.Modal(&canvas, "ShopPanel", "Shop", 900);
+    ui.shopPanel = &shopObj.AddComponent<Panel>();
+    auto& shop = shopObj.AddComponent<Shop>();
+    shop.host = &ScreenStoreHost();
+    Shop* sh = &shop;
+
+    // Free tickets for a rewarded ad.
+    pf::GameObject& free = L.Picture(&shopObj, "FreeTicketsOffer", 360, 400, 560, 170, "white", kCard);
+    L.Label(&free, "FreeTicketsTitle", "Free Tickets", 250, 350, 300, 44, 30);
+    L.Picture(&free, "FreeTicketsIcon", 150, 420, 90, 90, "icon_ticket");
+    shop.adTicketText = &L.Label(&free, "AdTicketText", "x3", 270, 420, 130, 70, 52);
+    pf::Button& watch = L.Control(&free, "FreeTicketsButton", "Watch Ad", 510, 400, 200, 100, "button_green",
+                                  [sh] { sh->ClaimFreeTickets(0); });
+    watch.gameObject().AddComponent<AdBtn>();
+
+    // The two exchanges of tickets for cash.
+    struct Offer {
+        const char* name;
+        float y;
+        pf::Text* Shop::*price;
+        pf::Text* Shop::*reward;
+    };
+    const Offer offers[] = {{"Exchange1", 600, &Shop::exchange1Price, &Shop::exchange1Reward},
+                            {"Exchange2", 790, &Shop::exchange2Price, &Shop::exchange2Reward}};
+    for (int i = 0; i < 2; ++i) {
+        const Offer& o = offers[i];
+        const std::string n = o.name;
+        pf::GameObject& card = L.Picture(&shopObj, n + "Offer", 360, o.y, 560, 160, "white", kCard);
+        L.Picture(&card, n + "TicketIcon", 125, o.y, 62, 62, "icon_ticket");
+        shop.*o.price = &L.Label(&card, n + "Price", "", 188, o.y, 64, 56, 38);
+        L.Label(&card, n + "Arrow", "\u2192", 237, o.y, 34, 56, 38);
+        L.Picture(&card, n + "CashIcon", 285, o.y, 62, 62, "icon_cash");
+        shop.*o.reward = &L.Label(&card, n + "Reward", "", 370, o.y, 100, 56, 38);
+        L.Control(&card, n + "Button", "Exchange", 535, o.y, 170, 90, "button",
+                  [sh, i] { sh->ExchangeTickets(i); });
+    }
+
+    pf::GameObject& anchor = L.Node(&shopObj, "NoCashAnchor", 360, 900, 10, 10);
+    pf::GameObject& notice = L.Picture(&anchor, "NoCashText", 360, 900, 440, 70, "button_red");
+    L.Label(&notice, "NoCashLabel", "Not enough tickets!", 360, 900, 420, 60, 34, kWhite);
+    notice.SetActive(false);
+    shop.noCashText = &notice;
+
+    pf::GameObject& fx = L.Node(&shopObj, "TicketParticle", 360, 640, 10, 10);
+    shop.ticketParticle = &fx.AddComponent<pf::ParticleSystem>("win", 2.5f);
+
+    ui.shopCloaseBtn = &L.Control(&shopObj, "ShopCloseButton", "Close", 360, 1010, 260, 90, "button_red",
+                                  [&ui] { ui.HideInGameShop(); });
+}
+
+void BuildRewardItemPanel(UiLayout& L, pf::GameObject& canvas, UIManager& ui) {
+    pf::GameObject& item = L.Modal(&canvas, "UnlockItemPanel", "", 720);
+    ui.unlockItemPanel = &item.AddComponent<Panel>(Panel::kModal);
+    auto& offer = item.AddComponent<UnlockItem>();
+    offer.host = &ScreenStoreHost();
+    UnlockItem* u = &offer;
+    offer.nameText = &L.Label(&item, "ItemNameText", "", 360, 350, 540, 70, 48);
+
+    L.Picture(&item, "RewardItemsDisc", 360, 490, 170, 170, "button_blue");
+    pf::GameObject& pictures = L.Node(&item, "RewardItems", 360, 490, 150, 150);
+    for (const char* icon : {"icon_unlock", "icon_unscrew", "icon_undo", "icon_retry"})
+        L.Picture(&pictures, std::string("Item_") + icon, 360, 490, 120, 120, icon);
+    offer.rewardItems = &pictures;
+    offer.infoText = &L.Label(&item, "ItemInfoText", "", 360, 610, 540, 50, 30);
+
+    L.Picture(&item, "ItemBalanceBadge", 360, 680, 220, 56, "badge");
+    L.Picture(&item, "ItemBalanceIcon", 290, 680, 48, 48, "icon_ticket");
+    offer.cashText = &L.Label(&item, "ItemTicketsText", "0", 380, 680, 120, 48, 32, kWhite);
+
+    pf::Button& tickets = L.Control(&item, "ClaimTicketsButton", "", 240, 800, 220, 100, "button_green",
+                                    [u] { u->ClaimReward(false); });
+    L.Picture(&tickets.gameObject(), "ClaimTicketsIcon", 190, 800, 60, 60, "icon_ticket");
+    ui.itemPriceText = &L.Label(&tickets.gameObject(), "ItemPriceText", "x1", 265, 800, 110, 60, 40, kWhite);
+    L.Control(&item, "ClaimAdButton", "Watch Ad", 480, 800, 220, 100, "button_blue",
+              [u] { u->ClaimReward(true); });
+    L.Control(&item, "CloseItemButton", "Close", 360, 920, 240, 80, "button_red",
+              [&ui] { ui.HideunlockItemPanel(); });
+}
