@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/render/ParticleSystem.h"
-#include "screens/UiLayout.h"
 #include "screens/StoreScreenHost.h"
 #include "screens/UIManager.h"
+#include "screens/UiLayout.h"
 #include "store/Shop.h"
 #include "store/SkinStore.h"
 #include "store/UnlockItem.h"

@@ -5,8 +5,8 @@
 #include "board/LevelData.h"
 #include "levels/GameEvents.h"
 #include "levels/GameManager.h"
-#include "startup/SoundsManager.h"
 #include "screens/UIManager.h"
+#include "startup/SoundsManager.h"
 #include "state/GameConstants.h"
 
 namespace {

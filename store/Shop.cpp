@@ -2,6 +2,7 @@
 
 #include "ads/AdmobAdsManager.h"
 #include "ads/MaxAdsManager.h"
+#include "platform/core/RunStatics.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "state/GameConstants.h"
@@ -9,6 +10,10 @@
 #include "store/StoreUi.h"
 
 namespace {
+const bool kReset = pf::RunStatics::Register([] {
+    Shop::Instance = nullptr;
+    AdBtn::ResetStatics();
+});
 std::string Times(int n) {
     std::string s = "x";
     s += std::to_string(n);
@@ -111,4 +116,7 @@ void AdBtn::CheckButton() {
     const bool ready = GameConstants::isMaxRewardedAdReady || GameConstants::isAdmobRewardedAdReady;
     if (adBtn->interactable != ready) storeui::Trace("ad_button", "ready", ready ? 1 : 0);
     adBtn->interactable = ready;
+    // Greyed while it cannot be pressed.
+    if (auto* image = adBtn->gameObject().GetComponent<pf::Image>())
+        image->color = ready ? pf::Color{1, 1, 1, 1} : pf::Color{0.55f, 0.55f, 0.55f, 1};
 }

@@ -51,6 +51,7 @@ class AdBtn : public pf::Component {
     void OnEnable() override;
     void OnDestroy() override;
     void CheckButton();
+    static void ResetStatics() { latest = nullptr; }
 
   private:
     // The button the listener slots refresh: the one made last (each slot holds one callback). Cleared

@@ -4,6 +4,7 @@
 
 #include "ads/MaxAdsManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunStatics.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "state/GameConstants.h"
@@ -11,6 +12,7 @@
 #include "store/StoreUi.h"
 
 namespace {
+const bool kReset = pf::RunStatics::Register([] { SkinStore::Instance = nullptr; });
 // The child of an item view that the store switches.
 constexpr int kChosenMark = 0;
 constexpr int kLock = 2;
