@@ -45,12 +45,14 @@ bool Install(const std::string& text, std::string& error, bool& skipped) {
 }
 
 void KeepAside(pf::IPreferences& store, const std::string& text) {
-    if (store.SetString(SaveDataProgress::kCorruptKey, text))
-        pf::Log::Error(std::string("SaveDataProgress: the unreadable text is kept under \"") +
-                       SaveDataProgress::kCorruptKey + "\"");
-    else
+    if (store.SetString(SaveDataProgress::kCorruptKey, text)) {
+        std::string line = "SaveDataProgress: the unreadable text is kept under \"";
+        line.append(SaveDataProgress::kCorruptKey).push_back('"');
+        pf::Log::Error(line);
+    } else {
         pf::Log::Error(
             "SaveDataProgress: the unreadable text could not be kept aside; the next save replaces it");
+    }
 }
 
 }  // namespace
