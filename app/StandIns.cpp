@@ -12,6 +12,7 @@
 #include "platform/services/StandInNotifications.h"
 #include "platform/services/StandInReviewService.h"
 #include "platform/time/StandInCalendarClock.h"
+#include "platform/services/StandInMediationSdk.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ bool ApplyFile(pf::Services& services, const std::string& path) {
         } else if (key == "notifications") {
             if (auto* n = dynamic_cast<pf::StandInNotifications*>(services.notifications))
                 n->Configure(value);
+        } else if (key == "mediation") {
+            if (auto* m = dynamic_cast<pf::StandInMediationSdk*>(services.mediation)) m->Configure(value);
         } else if (key == "adNetwork") {
             if (auto* n = dynamic_cast<pf::StandInAdNetworkSdk*>(services.adNetwork)) n->Configure(value);
         } else {

@@ -73,7 +73,7 @@ DrawList BuildDrawList(Engine& engine) {
     DrawList list;
     list.camera = engine.input().camera();
     std::vector<DrawItem> world, ui;
-    for (auto& r : engine.roots()) Collect(*r, engine, world, ui);
+    for (GameObject* r : UiRootsInOrder(engine)) Collect(*r, engine, world, ui);
     std::stable_sort(world.begin(), world.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
     list.items = std::move(world);

@@ -7,6 +7,7 @@
 #include "platform/haptics/StandInHaptics.h"
 #include "platform/services/StandInAdNetworkSdk.h"
 #include "platform/services/StandInAnalytics.h"
+#include "platform/services/StandInMediationSdk.h"
 #include "platform/services/StandInNotifications.h"
 #include "platform/services/StandInResourceCache.h"
 #include "platform/services/StandInReviewService.h"
@@ -24,6 +25,7 @@ Services::Services()
       ownEventAnalytics(std::make_unique<StandInEventAnalytics>(trace, eventLog)),
       ownDesignAnalytics(std::make_unique<StandInDesignAnalytics>(trace, eventLog)),
       ownAdNetwork(std::make_unique<StandInAdNetworkSdk>(trace)),
+      ownMediation(std::make_unique<StandInMediationSdk>(trace)),
       ownResources(std::make_unique<StandInResourceCache>(trace)),
       ownCalendar(std::make_unique<StandInCalendarClock>()),
       ownReview(std::make_unique<StandInReviewService>(trace, eventLog, lifecycle)),
@@ -36,6 +38,7 @@ Services::Services()
     eventAnalytics = ownEventAnalytics.get();
     designAnalytics = ownDesignAnalytics.get();
     adNetwork = ownAdNetwork.get();
+    mediation = ownMediation.get();
     resources = ownResources.get();
     calendar = ownCalendar.get();
     review = ownReview.get();

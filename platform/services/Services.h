@@ -12,6 +12,7 @@
 #include "platform/services/AdNetworkSdk.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/EventLog.h"
+#include "platform/services/MediationSdk.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/ResourceCache.h"
 #include "platform/services/ReviewService.h"
@@ -33,6 +34,7 @@ struct Services {
     IEventAnalytics* eventAnalytics = nullptr;
     IDesignAnalytics* designAnalytics = nullptr;
     IAdNetworkSdk* adNetwork = nullptr;
+    IMediationSdk* mediation = nullptr;             // the mediation ad SDK
     IResourceCache* resources = nullptr;            // loaded textures and sounds
     ICalendarClock* calendar = nullptr;             // local date and time
     IReviewService* review = nullptr;               // the app store's in-app review
@@ -58,6 +60,7 @@ struct Services {
     std::unique_ptr<IEventAnalytics> ownEventAnalytics;
     std::unique_ptr<IDesignAnalytics> ownDesignAnalytics;
     std::unique_ptr<IAdNetworkSdk> ownAdNetwork;
+    std::unique_ptr<IMediationSdk> ownMediation;
     std::unique_ptr<IResourceCache> ownResources;
     std::unique_ptr<ICalendarClock> ownCalendar;
     std::unique_ptr<IReviewService> ownReview;

@@ -1,5 +1,6 @@
 #include "platform/ui/UiElements.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/input/Input.h"
@@ -24,9 +25,42 @@ bool UIElement::Contains(Vec2 p) const {
     return std::fabs(p.x - c.x) <= size.x / 2 && std::fabs(p.y - c.y) <= size.y / 2;
 }
 
+namespace {
+int CanvasOrder(const GameObject& o) {
+    const GameObject* root = &o;
+    while (root->parent()) root = root->parent();
+    auto* c = root->GetComponent<Canvas>();
+    return c ? c->sortingOrder : 0;
+}
+void CollectTargets(GameObject& o, Vec2 p, UIElement*& front);
+}  // namespace
+
+std::vector<GameObject*> UiRootsInOrder(Engine& engine) {
+    std::vector<GameObject*> out;
+    for (auto& r : engine.roots()) out.push_back(r.get());
+    std::stable_sort(out.begin(), out.end(),
+                     [](GameObject* a, GameObject* b) { return CanvasOrder(*a) < CanvasOrder(*b); });
+    return out;
+}
+
+bool Button::Covered() const {
+    const int own = CanvasOrder(gameObject());
+    Vec2 centre = gameObject().position().xy();
+    for (GameObject* r : UiRootsInOrder(engine())) {
+        if (CanvasOrder(*r) <= own) continue;
+        UIElement* front = nullptr;
+        CollectTargets(*r, centre, front);
+        if (front) return true;
+    }
+    return false;
+}
+
 bool Button::Click() {
-    bool ok = interactable && isActiveAndEnabled();
-    engine().services().trace->Emit("click", {{"control", gameObject().name()}, {"accepted", ok}});
+    bool covered = interactable && isActiveAndEnabled() && Covered();
+    bool ok = interactable && isActiveAndEnabled() && !covered;
+    nlohmann::json fields = {{"control", gameObject().name()}, {"accepted", ok}};
+    if (covered) fields["covered"] = true;
+    engine().services().trace->Emit("click", fields);
     if (!ok) return false;
     auto listeners = onClick;  // a listener may reload the screen and destroy this button
     for (auto& fn : listeners) fn();
@@ -71,7 +105,7 @@ Button* FindButtonIn(GameObject& o, const std::string& name) {
 
 UIElement* FrontTargetAt(Engine& engine, Vec2 worldPoint) {
     UIElement* front = nullptr;
-    for (size_t i = 0; i < engine.roots().size(); ++i) CollectTargets(*engine.roots()[i], worldPoint, front);
+    for (GameObject* r : UiRootsInOrder(engine)) CollectTargets(*r, worldPoint, front);
     return front;
 }
 

@@ -46,14 +46,29 @@ class Text : public Component {
     bool bold = true;
 };
 
+// On a root object: where its UI lies among the roots. Roots are drawn and take taps in order of this
+// value (roots without a canvas count 0), creation order among equals. A control that a visible element of
+// a higher canvas covers cannot be clicked, as a player could not reach it.
+class Canvas : public Component {
+  public:
+    explicit Canvas(int sortingOrder = 0) : sortingOrder(sortingOrder) {}
+    int sortingOrder;
+};
+
+class GameObject;
+// The roots of the engine in drawing order (back to front).
+std::vector<GameObject*> UiRootsInOrder(Engine& engine);
+
 class Button : public Component {
   public:
     bool interactable = true;
     std::vector<std::function<void()>> onClick;
     void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
-    // Runs the listeners when interactable and active; reports the click to the trace. Returns whether
-    // the click was accepted.
+    // Runs the listeners when interactable, active and not covered by a higher canvas; reports the click
+    // to the trace. Returns whether the click was accepted.
     bool Click();
+    // A visible element of a canvas above this button's own lies over the button's centre.
+    bool Covered() const;
 };
 
 class TextInput : public Component {
