@@ -12,7 +12,9 @@
 #include "levels/LevelCatalog.h"
 #include "platform/device/StandInDevice.h"
 #include "platform/scene/Engine.h"
+#include "platform/services/AdOverlay.h"
 #include "platform/services/StandInAnalytics.h"
+#include "platform/services/StandInMediationSdk.h"
 #include "platform/ui/UiInput.h"
 #include "screens/GamePlayScreen.h"
 #include "screens/UIManager.h"
@@ -129,14 +131,33 @@ class FlowFixture : public ::testing::Test {
         for (auto& l : Events("ad_request")) n += l["format"] == format;
         return n;
     }
-    // Makes a rewarded ad available from the mediation client, as after its start-up and first load.
-    static void RewardedAdReady() {
-        GameConstants::isMaxInitialized = true;
-        GameConstants::canShowMaxAds = true;
-        GameConstants::isMaxRewardedAdReady = true;
+    pf::StandInMediationSdk& mediation() {
+        return dynamic_cast<pf::StandInMediationSdk&>(*engine->services().mediation);
     }
-    // The mediation SDK's reward-received event for the ad on screen.
-    static void PlayerEarnsReward() { MaxAdsManager::Instance().RewardReceived(); }
+    // Starts the mediation client for real, with an SDK that answers at once and short ads, and waits
+    // for its first rewarded ad.
+    void RewardedAdReady() {
+        auto& sdk = mediation();
+        sdk.initLatency = 0;
+        for (auto f : {pf::AdFormat::Interstitial, pf::AdFormat::Rewarded, pf::AdFormat::AppOpen}) {
+            sdk.script(f).latency = 0;
+            sdk.script(f).closeAfter = 0;
+        }
+        sdk.script(pf::AdFormat::Rewarded).watchSeconds = 0.1;
+        if (!GameConstants::isMaxInitialized) MaxAdsManager::Instance().InitializeMaxAds();
+        // A start-up the game began earlier answers after its own latency.
+        for (int i = 0; i < 120 && !GameConstants::isMaxRewardedAdReady; ++i) Frames(1);
+        ASSERT_TRUE(GameConstants::isMaxRewardedAdReady);
+    }
+    // The ad on screen, if any, runs to its end and the player closes it.
+    void PlayerEarnsReward() {
+        auto* overlay = pf::AdOverlay::Find(*engine);
+        if (overlay && overlay->fullScreenShowing()) {
+            Seconds(0.2);
+            Click("AdCloseButton");
+        }
+        Frames(2);
+    }
 
     std::unique_ptr<pf::Engine> engine;
 };

@@ -146,7 +146,8 @@ TEST_F(LevelTimer, ExtraTimeGivesSixtySecondsFromTheFailPanel) {
     EXPECT_FALSE(Shown(ui().failPanel));
     EXPECT_TRUE(GameManager::Instance->IsGameStarted());
     EXPECT_EQ(DesignTexts().back(), "Extra_Time: Level_1: Item_0");
-    const double resumed = Now();
+    ASSERT_EQ(Events("reward_paid").size(), 1u);
+    const double resumed = Events("reward_paid")[0]["t"];
     Seconds(61.2);
     auto outcome = Events("outcome");
     ASSERT_EQ(outcome.size(), 2u);
@@ -167,11 +168,12 @@ TEST_F(LevelTimer, ExtraTimeWithoutAnAdOrAfterTheScreenMovedOnGivesNothing) {
     EXPECT_TRUE(Shown(ui().failPanel));
     EXPECT_EQ(gm().levelTime, 3);
 
-    // An ad shown, but the player retries the level before its reward arrives.
+    // An ad shown, and the level is played again behind it before its reward arrives.
     RewardedAdReady();
     Click("ExtraTimeButton");
-    Click("RetryButton");
-    Frames(1);
+    EXPECT_FALSE(Click("RetryButton")) << "the ad covers the panel";
+    ui().ReTryLevel();
+    Frames(2);
     ASSERT_TRUE(GameManager::Instance->IsGameStarted()) << "the retried level runs";
     const int levelTime = gm().levelTime;
     PlayerEarnsReward();

@@ -18,6 +18,8 @@ double TimeOf(const std::vector<nlohmann::json>& steps, const std::string& step)
 TEST_F(BootSequence, StepsRunInOrderAndTheRoutinesKeepTheirPauses) {
     GameConstants::canShowAppOpenAd = true;
     Boot();
+    Frames(1);
+    EXPECT_FALSE(GameConstants::canShowAppOpenAd) << "the boot start clears it";
     Seconds(6.5);
     const std::vector<std::string> expected = {"GameQuality",     "LoadData",
                                                "RunInBackground", "TargetFrameRate",
@@ -40,7 +42,8 @@ TEST_F(BootSequence, StepsRunInOrderAndTheRoutinesKeepTheirPauses) {
     EXPECT_TRUE(device().neverSleeps());
     EXPECT_EQ(device().targetFrameRate(), Data::kTargetFrameRate);
     EXPECT_FALSE(Data::firebaseLoaded);
-    EXPECT_FALSE(GameConstants::canShowAppOpenAd);
+    EXPECT_TRUE(GameConstants::isMaxInitialized);
+    EXPECT_TRUE(GameConstants::canShowAppOpenAd) << "granted by the mediation start-up";
     EXPECT_TRUE(Data::Instance().admobInitilized);
     EXPECT_TRUE(GameConstants::isAdmobInitialized);
     EXPECT_EQ(adNetwork().initializeCalls(), 1);
