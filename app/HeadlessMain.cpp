@@ -68,6 +68,18 @@ int RunProgram(const Options& options, HeadlessMachine& machine, std::istream& s
         pf::ScriptDriver::Count(a, 0, "dump");
         std::cout << pf::JsonText(DumpState(engine)) << "\n";
     });
+    driver.Register("standin", "standin NAME JSON", [&](const pf::ScriptDriver::Args& a) {
+        if (a.size() < 2) throw pf::ScriptError("standin NAME JSON: expected a stand-in and its settings");
+        std::string text;
+        for (size_t i = 1; i < a.size(); ++i) text += (i > 1 ? " " : "") + a[i];
+        std::string error;
+        auto settings = pf::ParseJsonGuarded(text, error, {1 << 16, 8});
+        if (!settings || !settings->is_object())
+            throw pf::ScriptError("standin NAME JSON: the settings are not a JSON object" +
+                                  (error.empty() ? "" : ": " + error));
+        ApplyStandIn(services, a[0], *settings);
+        services.trace->Emit("standin", {{"name", a[0]}, {"settings", *settings}});
+    });
 
     machine.RegisterCommands(driver, engine);
 

@@ -11,12 +11,39 @@
 #include "platform/services/StandInAnalytics.h"
 #include "platform/services/StandInNotifications.h"
 #include "platform/services/StandInReviewService.h"
-#include "platform/time/StandInCalendarClock.h"
 #include "platform/services/StandInMediationSdk.h"
+#include "platform/time/StandInCalendarClock.h"
 
 namespace {
 
 constexpr pf::JsonLimits kLimits{1 << 20, 8};
+}  // namespace
+
+void ApplyStandIn(pf::Services& services, const std::string& key, const nlohmann::json& value) {
+    if (key == "device") {
+        if (auto* d = dynamic_cast<pf::StandInDevice*>(services.device)) d->Configure(value);
+    } else if (key == "designAnalytics") {
+        if (auto* a = dynamic_cast<pf::StandInDesignAnalytics*>(services.designAnalytics))
+            a->Configure(value);
+    } else if (key == "clock") {
+        if (auto* c = dynamic_cast<pf::StandInCalendarClock*>(services.calendar))
+            c->Configure(value);
+        else
+            pf::Log::Warning("Stand-in settings: this build reads the system's clock; \"clock\" ignored");
+    } else if (key == "review") {
+        if (auto* r = dynamic_cast<pf::StandInReviewService*>(services.review)) r->Configure(value);
+    } else if (key == "notifications") {
+        if (auto* n = dynamic_cast<pf::StandInNotifications*>(services.notifications)) n->Configure(value);
+    } else if (key == "mediation") {
+        if (auto* m = dynamic_cast<pf::StandInMediationSdk*>(services.mediation)) m->Configure(value);
+    } else if (key == "adNetwork") {
+        if (auto* n = dynamic_cast<pf::StandInAdNetworkSdk*>(services.adNetwork)) n->Configure(value);
+    } else {
+        pf::Log::Warning("Stand-in settings: \"" + key + "\" names no stand-in; ignored");
+    }
+}
+
+namespace {
 
 bool ApplyFile(pf::Services& services, const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -32,30 +59,7 @@ bool ApplyFile(pf::Services& services, const std::string& path) {
                        (error.empty() ? "" : ": " + error));
         return false;
     }
-    for (auto& [key, value] : config->items()) {
-        if (key == "device") {
-            if (auto* d = dynamic_cast<pf::StandInDevice*>(services.device)) d->Configure(value);
-        } else if (key == "designAnalytics") {
-            if (auto* a = dynamic_cast<pf::StandInDesignAnalytics*>(services.designAnalytics))
-                a->Configure(value);
-        } else if (key == "clock") {
-            if (auto* c = dynamic_cast<pf::StandInCalendarClock*>(services.calendar))
-                c->Configure(value);
-            else
-                pf::Log::Warning("Stand-in settings: this build reads the system's clock; \"clock\" ignored");
-        } else if (key == "review") {
-            if (auto* r = dynamic_cast<pf::StandInReviewService*>(services.review)) r->Configure(value);
-        } else if (key == "notifications") {
-            if (auto* n = dynamic_cast<pf::StandInNotifications*>(services.notifications))
-                n->Configure(value);
-        } else if (key == "mediation") {
-            if (auto* m = dynamic_cast<pf::StandInMediationSdk*>(services.mediation)) m->Configure(value);
-        } else if (key == "adNetwork") {
-            if (auto* n = dynamic_cast<pf::StandInAdNetworkSdk*>(services.adNetwork)) n->Configure(value);
-        } else {
-            pf::Log::Warning("Stand-in settings: \"" + key + "\" names no stand-in; ignored");
-        }
-    }
+    for (auto& [key, value] : config->items()) ApplyStandIn(services, key, value);
     return true;
 }
 

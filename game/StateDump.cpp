@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ads/MaxAdsManager.h"
 #include "board/Controller.h"
 #include "board/Hole.h"
 #include "board/LevelData.h"
@@ -64,6 +65,30 @@ nlohmann::ordered_json DumpState(pf::Engine& engine) {
                     {"isDailyLevel", GameConstants::isDailyLevel},
                     {"rewardItemIndex", GameConstants::rewardItemIndex},
                     {"rewardPrice", GameConstants::rewardPrice}};
+    out["ads"] = {{"isMaxInitialized", GameConstants::isMaxInitialized},
+                  {"canShowMaxAds", GameConstants::canShowMaxAds},
+                  {"canShowAdmobeAds", GameConstants::canShowAdmobeAds},
+                  {"isAdmobInitialized", GameConstants::isAdmobInitialized},
+                  {"isMaxInterstitialAdReady", GameConstants::isMaxInterstitialAdReady},
+                  {"isMaxRewardedAdReady", GameConstants::isMaxRewardedAdReady},
+                  {"isAdmobInterstitialAdReady", GameConstants::isAdmobInterstitialAdReady},
+                  {"isAdmobRewardedAdReady", GameConstants::isAdmobRewardedAdReady},
+                  {"canShowAppOpenAd", GameConstants::canShowAppOpenAd},
+                  {"memorySizeForMax", GameConstants::memorySizeForMax}};
+    if (MaxAdsManager::Exists()) {
+        MaxAdsManager& max = MaxAdsManager::Instance();
+        auto chain = [](const MaxAdsManager::LoadChain& c) {
+            return c.pending ? "pending" : c.scheduled ? "scheduled" : "idle";
+        };
+        out["ads"]["retryAttemptInterstitial"] = max.retryAttemptInterstitial;
+        out["ads"]["retryAttempt"] = max.retryAttempt;
+        out["ads"]["interstitialLoad"] = chain(max.interstitialChain());
+        out["ads"]["rewardedLoad"] = chain(max.rewardedChain());
+        out["ads"]["rewardPending"] = max.rewardPending();
+        out["ads"]["isMRecShowing"] = max.isMRecShowing;
+        out["ads"]["isMRecReady"] = max.isMRecReady;
+        out["ads"]["networkClient"] = max.admobeInstance != nullptr;
+    }
     auto& gc = GameConstants::Instance();
     out["record"] = {{"currentLevelNo", gc.currentLevelNo},
                      {"currentLevel", gc.currentLevel},

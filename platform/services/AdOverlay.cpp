@@ -82,6 +82,8 @@ void AdOverlay::Awake() {
 }
 
 void AdOverlay::Build() {
+    // The views first: a full-screen ad lies over them.
+    BuildViews();
     GameObject& root = gameObject();
     GameObject& full = Picture(root, "AdFullScreen", 360, 640, 720, 1280, "white", kShade, true).gameObject();
     fullRoot_ = &full;
@@ -99,7 +101,6 @@ void AdOverlay::Build() {
                     }).gameObject();
     closeButton_->SetActive(false);
     full.SetActive(false);
-    BuildViews();
 }
 
 void AdOverlay::BuildViews() {
