@@ -5,6 +5,7 @@
 #include "ads/MaxAdsManager.h"
 #include "platform/services/AdOverlay.h"
 #include "platform/services/StandInMediationSdk.h"
+#include "levels/GameEvents.h"
 #include "startup/Data.h"
 #include "tests/levels/FlowFixture.h"
 #include "tests/platform/storage/LogCapture.h"
@@ -16,6 +17,7 @@ using pf::AdFormat;
 class MaxAds : public FlowFixture {
   protected:
     MaxAds() {
+        MaxAdsManager::analytics = &GameEvents::ForAds();  // as the program wires it
         Levels(3);
         NoOffers();
     }
