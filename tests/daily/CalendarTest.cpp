@@ -145,6 +145,7 @@ TEST_F(CalendarFlow, AnEarlierUnfinishedDayPlaysOnlyAfterARewardedAd) {
     // A finished day: "Finished" and no ad control. Today again: "Play", its marker.
     Click("HomeButton");
     Frames(2);
+    CloseAd();  // going home asks for an interstitial
     Click("DailyButton");
     Click(Cell(3));
     EXPECT_EQ(Grid()["playText"], "Finished");

@@ -149,6 +149,13 @@ class FlowFixture : public ::testing::Test {
         for (int i = 0; i < 120 && !GameConstants::isMaxRewardedAdReady; ++i) Frames(1);
         ASSERT_TRUE(GameConstants::isMaxRewardedAdReady);
     }
+    // A full-screen ad on screen, if any, is closed as soon as it can be.
+    void CloseAd() {
+        auto* overlay = pf::AdOverlay::Find(*engine);
+        for (int i = 0; i < 600 && overlay && overlay->fullScreenShowing() && !overlay->closeVisible(); ++i)
+            Frames(1);
+        if (overlay && overlay->fullScreenShowing()) Click("AdCloseButton");
+    }
     // The ad on screen, if any, runs to its end and the player closes it.
     void PlayerEarnsReward() {
         auto* overlay = pf::AdOverlay::Find(*engine);
