@@ -1,5 +1,7 @@
 #include "tools/LevelCheck.h"
 
+#include "tools/OutlineGeometry.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,6 +14,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using outline::DistanceToOutline;
+using outline::Length;
+using outline::Rotate;
 
 // The game's own measures (board/Hole.cpp, levels/LevelBuilder.cpp, board/Controller.cpp).
 constexpr float kMarkerAligned = 0.05f;  // a hole marker this close to a hole lines up with it
@@ -42,15 +48,6 @@ std::string At(const char* list, size_t i, const std::string& id) {
     return std::string(list) + "[" + std::to_string(i) + "] \"" + id + "\"";
 }
 
-pf::Vec2 Rotate(pf::Vec2 v, float degrees) {
-    float r = degrees * pf::kDegToRad, c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-float Length(pf::Vec2 v) {
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
 // The plank's outline in its own frame: its polygon, else its box.
 std::vector<pf::Vec2> LocalOutline(const PlankDef& p) {
     if (!p.polygon.empty()) return p.polygon;
@@ -75,22 +72,6 @@ float HalfDiagonal(const PlankDef& p) {
 }
 
 // Distance from a point to a convex outline (0 inside).
-float DistanceToOutline(const std::vector<pf::Vec2>& poly, pf::Vec2 q) {
-    bool inside = true;
-    float best = 1e9f;
-    float sign = 0;
-    for (size_t i = 0; i < poly.size(); ++i) {
-        pf::Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
-        pf::Vec2 ab = b - a, aq = q - a;
-        float cross = ab.x * aq.y - ab.y * aq.x;
-        if (sign == 0 && cross != 0) sign = cross > 0 ? 1.0f : -1.0f;
-        if (cross * sign < 0) inside = false;
-        float t = std::clamp((aq.x * ab.x + aq.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
-        best = std::min(best, Length(q - (a + ab * t)));
-    }
-    return inside ? 0.0f : best;
-}
-
 // The closest of the plank's hole markers to a point.
 float NearestMarker(const PlankDef& p, pf::Vec2 q) {
     float best = 1e9f;

@@ -1,5 +1,7 @@
 #include "tools/LevelSearch.h"
 
+#include "tools/OutlineGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,30 +22,6 @@ constexpr float kSnug = 0.02f, kNearMiss = 0.15f;
 constexpr float kHoleRadius = 0.2f, kEdgeBand = 0.04f;
 // Frames after a board is made before it is read: the empty holes' triggers report the planks over them.
 constexpr int kSenseFrames = 2;
-
-pf::Vec2 Turn(pf::Vec2 v, float degrees) {
-    float r = degrees * pf::kDegToRad, c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-float Len(pf::Vec2 v) {
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
-float DistanceToOutline(const std::vector<pf::Vec2>& poly, pf::Vec2 q) {
-    bool inside = true;
-    float best = 1e9f, sign = 0;
-    for (size_t i = 0; i < poly.size(); ++i) {
-        pf::Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
-        pf::Vec2 ab = b - a, aq = q - a;
-        float cross = ab.x * aq.y - ab.y * aq.x;
-        if (sign == 0 && cross != 0) sign = cross > 0 ? 1.0f : -1.0f;
-        if (cross * sign < 0) inside = false;
-        float t = std::clamp((aq.x * ab.x + aq.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
-        best = std::min(best, Len(q - (a + ab * t)));
-    }
-    return inside ? 0.0f : best;
-}
 
 // A hole the lifted screw can go into on a board at rest, and the planks (original indices) it pins.
 struct Target {
@@ -106,12 +84,12 @@ class Rules {
         for (const PlankDef& p : rest.planks) {
             float marker = 1e9f;
             for (pf::Vec2 m : p.markers)
-                marker = std::min(marker, Len(p.position + Turn(m, p.rotation) - at));
+                marker = std::min(marker, outline::Length(p.position + outline::Rotate(m, p.rotation) - at));
             if (marker < kSnug) continue;
             if (marker < kNearMiss) return true;
             std::vector<pf::Vec2> outline;
-            for (pf::Vec2 c : PlankCorners(p)) outline.push_back(p.position + Turn(c, p.rotation));
-            if (std::fabs(DistanceToOutline(outline, at) - kHoleRadius) < kEdgeBand) return true;
+            for (pf::Vec2 c : PlankCorners(p)) outline.push_back(p.position + outline::Rotate(c, p.rotation));
+            if (std::fabs(outline::DistanceToOutline(outline, at) - kHoleRadius) < kEdgeBand) return true;
         }
         return false;
     }

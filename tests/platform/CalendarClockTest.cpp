@@ -36,7 +36,9 @@ TEST(CalendarClock, LocalTimesReadBackAsWrittenAndImpossibleOnesAreRefused) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pf::ParseLocalTime(c.text), c.expected) << c.text;
-        if (c.expected) EXPECT_EQ(pf::ParseLocalTime(pf::FormatLocalTime(*c.expected)), c.expected) << c.text;
+        if (c.expected) {
+            EXPECT_EQ(pf::ParseLocalTime(pf::FormatLocalTime(*c.expected)), c.expected) << c.text;
+        }
     }
     EXPECT_EQ(pf::FormatLocalTime(At(2024, 2, 29, 9, 30)), "2024-02-29T09:30:00");
     pf::StandInCalendarClock clock;
