@@ -135,25 +135,24 @@ class Listener : public b2ContactListener {
 };
 
 void Deliver(GameObject& target, Collider2D& other, int kind) {
-    if (target.destroyed() || (kind == 1 && target.stayUnused())) return;
-    bool stayUsed = false;
+    if (target.destroyed()) return;
+    if (kind == 1) {
+        // Every step, for every pair: only the components that handle it (most objects have none).
+        const auto& handlers = target.StayHandlers();
+        for (size_t i = 0; i < handlers.size(); ++i)
+            if (handlers[i]->isActiveAndEnabled()) handlers[i]->OnTriggerStay2D(other);
+        return;
+    }
     // Index loop: a handler may add components.
     auto& comps = target.components();
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
         if (kind == 0) {
             if (!c->skip_.enter && c->isActiveAndEnabled()) c->OnTriggerEnter2D(other);
-        } else if (kind == 1) {
-            if (!c->skip_.stay) {
-                if (c->isActiveAndEnabled()) c->OnTriggerStay2D(other);
-                stayUsed |= !c->skip_.stay;
-            }
         } else if (!c->skip_.exit && c->isActiveAndEnabled()) {
             c->OnTriggerExit2D(other);
         }
     }
-    // Most objects of a pair (planks, the board's pieces) have no use for stay: skip them from now on.
-    if (kind == 1 && !stayUsed) target.MarkStayUnused();
 }
 
 bool Live(Collider2D* c) {

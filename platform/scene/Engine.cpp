@@ -142,7 +142,8 @@ void Engine::CollectGarbage() {
     std::erase_if(updaters_, dead);
     std::erase_if(lateUpdaters_, dead);
     std::function<void(GameObject&)> sweep = [&](GameObject& o) {
-        std::erase_if(o.components_, [](const std::unique_ptr<Component>& c) { return c->dead_; });
+        if (std::erase_if(o.components_, [](const std::unique_ptr<Component>& c) { return c->dead_; }))
+            o.stayDirty_ = true;
         std::erase_if(o.children_, [](const std::unique_ptr<GameObject>& c) { return c->destroyed_; });
         for (auto& ch : o.children_) sweep(*ch);
     };

@@ -133,9 +133,19 @@ GameObject& GameObject::CreateChild(const std::string& childName) {
     return *children_.back();
 }
 
+const std::vector<Component*>& GameObject::StayHandlers() {
+    if (stayDirty_) {
+        stayDirty_ = false;
+        stayHandlers_.clear();
+        for (auto& c : components_)
+            if (!c->skip_.stay) stayHandlers_.push_back(c.get());
+    }
+    return stayHandlers_;
+}
+
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->object_ = this;
-    noStay_ = false;
+    stayDirty_ = true;
     Component* raw = c.get();
     components_.push_back(std::move(c));
     engine_->RegisterComponent(*raw);

@@ -85,9 +85,9 @@ class GameObject {
 
     Engine& engine() const { return *engine_; }
 
-    // Engine-internal: no component here handles trigger stay (cleared when a component is added).
-    bool stayUnused() const { return noStay_; }
-    void MarkStayUnused() { noStay_ = true; }
+    // Engine-internal: the components here that handle trigger stay, in order (made again after a
+    // component is added or removed).
+    const std::vector<Component*>& StayHandlers();
 
   private:
     friend class Engine;
@@ -105,7 +105,8 @@ class GameObject {
     bool active_ = true;
     bool destroyed_ = false;
     bool activeInHierarchy_ = true;  // cached: active, not destroyed, and so is every ancestor
-    bool noStay_ = false;
+    bool stayDirty_ = true;
+    std::vector<Component*> stayHandlers_;
     Vec3 localPos_;
     Vec3 localEuler_;
     GameObject* parent_ = nullptr;
