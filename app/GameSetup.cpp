@@ -76,4 +76,8 @@ void InstallPreferences(pf::Engine& engine, const std::string& dir) {
     }
     services.ownPrefs = std::make_unique<pf::FilePreferences>(dir);
     services.prefs = services.ownPrefs.get();
+    pf::FilePreferencesOptions defaults;
+    defaults.fileName = "default_prefs.json";
+    services.ownDefaultPrefs = std::make_unique<pf::FilePreferences>(dir, defaults);
+    services.defaultPrefs = services.ownDefaultPrefs.get();
 }

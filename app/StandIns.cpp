@@ -9,9 +9,11 @@
 #include "platform/scene/Engine.h"
 #include "platform/services/StandInAdNetworkSdk.h"
 #include "platform/services/StandInAnalytics.h"
-#include "platform/services/StandInNotifications.h"
-#include "platform/services/StandInReviewService.h"
+#include "platform/services/StandInConsent.h"
 #include "platform/services/StandInMediationSdk.h"
+#include "platform/services/StandInNotifications.h"
+#include "platform/services/StandInRemoteConfig.h"
+#include "platform/services/StandInReviewService.h"
 #include "platform/time/StandInCalendarClock.h"
 
 namespace {
@@ -25,6 +27,10 @@ void ApplyStandIn(pf::Services& services, const std::string& key, const nlohmann
     } else if (key == "designAnalytics") {
         if (auto* a = dynamic_cast<pf::StandInDesignAnalytics*>(services.designAnalytics))
             a->Configure(value);
+    } else if (key == "remoteConfig") {
+        if (auto* r = dynamic_cast<pf::StandInRemoteConfig*>(services.remoteConfig)) r->Configure(value);
+    } else if (key == "consent") {
+        if (auto* c = dynamic_cast<pf::StandInConsent*>(services.consent)) c->Configure(value);
     } else if (key == "clock") {
         if (auto* c = dynamic_cast<pf::StandInCalendarClock*>(services.calendar))
             c->Configure(value);

@@ -5,7 +5,9 @@
 //    "mediation": {"rewarded": {"loads": ["fail", "ok"], "latency": 1.5}},
 //    "clock": {"now": "2024-02-29T09:30:00", "utcOffsetMinutes": 60, "language": "de",
 //              "offsetChanges": [{"utc": "2024-03-31T01:00:00", "utcOffsetMinutes": 120}]},
-//    "notifications": {"permission": "granted" | "denied" | "ask", "answer": "grant" | "deny"}}
+//    "notifications": {"permission": "granted" | "denied" | "ask", "answer": "grant" | "deny"},
+//    "remoteConfig": {...} (platform/services/StandInRemoteConfig.h),
+//    "consent": {...} (platform/services/StandInConsent.h)}
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>

@@ -28,6 +28,7 @@ Engine::~Engine() {
     updaters_.clear();
     lateUpdaters_.clear();
     // Work handed over for this engine's objects must never run: they are gone.
+    services_.replies.Drop();
     ThreadDispatcher::Unbind(dispatcher_.get());
     dispatcher_->Clear();
     services_.AttachClock(nullptr);
@@ -209,6 +210,8 @@ void Engine::RunStep(std::vector<Component*>& list, bool Component::Skip::*skip,
 
 void Engine::Frame(double realSeconds) {
     clock_.BeginFrame(realSeconds);
+    // 0. Outside services whose answers are due call back (from threads of their own).
+    services_.replies.Deliver();
     input_.BeginFrame();
     // 1. Input: a tap on a UI control goes to the control and not to the board.
     if (input_.tapThisFrame()) DispatchUiTap(*this, input_.mousePosition());

@@ -7,8 +7,11 @@
 #include "platform/haptics/StandInHaptics.h"
 #include "platform/services/StandInAdNetworkSdk.h"
 #include "platform/services/StandInAnalytics.h"
+#include "platform/services/StandInAttribution.h"
+#include "platform/services/StandInConsent.h"
 #include "platform/services/StandInMediationSdk.h"
 #include "platform/services/StandInNotifications.h"
+#include "platform/services/StandInRemoteConfig.h"
 #include "platform/services/StandInResourceCache.h"
 #include "platform/services/StandInReviewService.h"
 #include "platform/storage/MemoryPreferences.h"
@@ -21,6 +24,7 @@ Services::Services()
       ownAudio(std::make_unique<RecordingAudio>(trace)),
       ownHaptics(std::make_unique<StandInHaptics>(trace)),
       ownPrefs(std::make_unique<MemoryPreferences>()),
+      ownDefaultPrefs(std::make_unique<MemoryPreferences>()),
       ownDevice(std::make_unique<StandInDevice>(trace)),
       ownEventAnalytics(std::make_unique<StandInEventAnalytics>(trace, eventLog)),
       ownDesignAnalytics(std::make_unique<StandInDesignAnalytics>(trace, eventLog)),
@@ -29,7 +33,10 @@ Services::Services()
       ownResources(std::make_unique<StandInResourceCache>(trace)),
       ownCalendar(std::make_unique<StandInCalendarClock>()),
       ownReview(std::make_unique<StandInReviewService>(trace, eventLog, lifecycle)),
-      ownNotifications(std::make_unique<StandInNotifications>(trace, calendar, &eventLog)) {
+      ownNotifications(std::make_unique<StandInNotifications>(trace, calendar, &eventLog)),
+      ownRemoteConfig(std::make_unique<StandInRemoteConfig>(trace, eventLog, replies)),
+      ownConsent(std::make_unique<StandInConsent>(trace, eventLog, replies, defaultPrefs)),
+      ownAttribution(std::make_unique<StandInAttribution>(trace, eventLog)) {
     trace = ownTrace.get();
     audio = ownAudio.get();
     haptics = ownHaptics.get();
@@ -43,12 +50,17 @@ Services::Services()
     calendar = ownCalendar.get();
     review = ownReview.get();
     notifications = ownNotifications.get();
+    defaultPrefs = ownDefaultPrefs.get();
+    remoteConfig = ownRemoteConfig.get();
+    consent = ownConsent.get();
+    attribution = ownAttribution.get();
 }
 
 Services::~Services() = default;
 
 void Services::AttachClock(const Clock* clock) {
     if (ownTrace) ownTrace->SetClock(clock);
+    replies.Follow(clock);
     if (auto* c = dynamic_cast<StandInCalendarClock*>(ownCalendar.get())) c->Follow(clock);
     if (auto* r = dynamic_cast<StandInReviewService*>(ownReview.get())) r->Follow(clock);
 }

@@ -11,11 +11,15 @@
 #include "platform/lifecycle/Lifecycle.h"
 #include "platform/services/AdNetworkSdk.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/Attribution.h"
+#include "platform/services/Consent.h"
 #include "platform/services/EventLog.h"
 #include "platform/services/MediationSdk.h"
 #include "platform/services/Notifications.h"
+#include "platform/services/RemoteConfig.h"
 #include "platform/services/ResourceCache.h"
 #include "platform/services/ReviewService.h"
+#include "platform/services/StandInReplies.h"
 #include "platform/storage/Preferences.h"
 #include "platform/time/CalendarClock.h"
 
@@ -30,6 +34,8 @@ struct Services {
     IAudio* audio = nullptr;
     IHaptics* haptics = nullptr;
     IPreferences* prefs = nullptr;  // the app sets the file store; the default keeps values in memory
+    // The app's default preferences, where the consent service writes its outcome (a store of its own).
+    IPreferences* defaultPrefs = nullptr;
     IDevice* device = nullptr;
     IEventAnalytics* eventAnalytics = nullptr;
     IDesignAnalytics* designAnalytics = nullptr;
@@ -39,9 +45,14 @@ struct Services {
     ICalendarClock* calendar = nullptr;             // local date and time
     IReviewService* review = nullptr;               // the app store's in-app review
     INotificationService* notifications = nullptr;  // local notifications and their permission
+    IRemoteConfig* remoteConfig = nullptr;
+    IConsent* consent = nullptr;
+    IAttribution* attribution = nullptr;
     Lifecycle lifecycle;
     // What the stand-ins were asked to do (analytics reports...), one JSON line each.
     EventLog eventLog;
+    // When the stand-ins answer (delivered at the start of each frame).
+    StandInReplies replies;
 
     // The per-user data folder ("" when none is configured); the event log is written there.
     void SetDataDir(const std::string& dir);
@@ -56,6 +67,7 @@ struct Services {
     std::unique_ptr<IAudio> ownAudio;
     std::unique_ptr<IHaptics> ownHaptics;
     std::unique_ptr<IPreferences> ownPrefs;
+    std::unique_ptr<IPreferences> ownDefaultPrefs;
     std::unique_ptr<IDevice> ownDevice;
     std::unique_ptr<IEventAnalytics> ownEventAnalytics;
     std::unique_ptr<IDesignAnalytics> ownDesignAnalytics;
@@ -65,6 +77,9 @@ struct Services {
     std::unique_ptr<ICalendarClock> ownCalendar;
     std::unique_ptr<IReviewService> ownReview;
     std::unique_ptr<INotificationService> ownNotifications;
+    std::unique_ptr<IRemoteConfig> ownRemoteConfig;
+    std::unique_ptr<IConsent> ownConsent;
+    std::unique_ptr<IAttribution> ownAttribution;
 
   private:
     std::string dataDir_;

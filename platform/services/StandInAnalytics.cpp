@@ -20,6 +20,23 @@ void StandInEventAnalytics::LogEvent(const std::string& name, const std::string&
     Report({{"name", name}, {"param", parameter}, {"value", value}});
 }
 
+void StandInEventAnalytics::LogEvent(const std::string& name, const std::vector<Parameter>& parameters) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Parameter& p : parameters) {
+        nlohmann::json value = std::holds_alternative<double>(p.value)
+                                   ? nlohmann::json(std::get<double>(p.value))
+                                   : nlohmann::json(std::get<std::string>(p.value));
+        list.push_back({{"name", p.name}, {"value", value}});
+    }
+    Report({{"name", name}, {"params", list}});
+}
+
+void StandInEventAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
+    collection_ = enabled;
+    log_.Write({{"service", "event_analytics"}, {"kind", "collection"}, {"enabled", enabled}});
+    trace_->Emit("analytics_collection", {{"enabled", enabled}});
+}
+
 void StandInDesignAnalytics::Configure(const nlohmann::json& config) {
     if (!config.is_object()) return;
     if (auto it = config.find("remoteReady"); it != config.end() && it->is_boolean()) remoteReady_ = *it;
@@ -45,6 +62,16 @@ void StandInDesignAnalytics::NewDesignEvent(const std::string& text) {
 
 void StandInDesignAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& text) {
     Report("progression_event", {{"status", ProgressionStatusName(status)}, {"text", text}});
+}
+
+void StandInDesignAnalytics::NewAdEvent(AdAction action, AdType type, const std::string& sdkName,
+                                        const std::string& placement) {
+    Report("ad_event", {{"action", AdActionName(action)},
+                        {"actionCode", static_cast<int>(action)},
+                        {"adType", AdTypeName(type)},
+                        {"adTypeCode", static_cast<int>(type)},
+                        {"sdk", sdkName},
+                        {"placement", placement}});
 }
 
 std::string StandInDesignAnalytics::GetRemoteConfigsValueAsString(const std::string& key,

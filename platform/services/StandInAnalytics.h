@@ -16,11 +16,15 @@ class StandInEventAnalytics : public IEventAnalytics {
     StandInEventAnalytics(Trace*& trace, EventLog& log) : trace_(trace), log_(log) {}
     void LogEvent(const std::string& name, const std::string& parameter, const std::string& value) override;
     void LogEvent(const std::string& name, const std::string& parameter, long long value) override;
+    void LogEvent(const std::string& name, const std::vector<Parameter>& parameters) override;
+    void SetAnalyticsCollectionEnabled(bool enabled) override;
+    bool collectionEnabled() const { return collection_; }
 
   private:
     void Report(nlohmann::json fields);
     Trace*& trace_;
     EventLog& log_;
+    bool collection_ = true;
 };
 
 class StandInDesignAnalytics : public IDesignAnalytics {
@@ -34,6 +38,8 @@ class StandInDesignAnalytics : public IDesignAnalytics {
     void Initialize() override;
     void NewDesignEvent(const std::string& text) override;
     void NewProgressionEvent(ProgressionStatus status, const std::string& text) override;
+    void NewAdEvent(AdAction action, AdType type, const std::string& sdkName,
+                    const std::string& placement) override;
     bool IsRemoteConfigsReady() const override { return remoteReady_; }
     std::string GetRemoteConfigsValueAsString(const std::string& key,
                                               const std::string& defaultValue) const override;

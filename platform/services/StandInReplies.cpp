@@ -1,0 +1,58 @@
+#include "platform/services/StandInReplies.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "platform/time/Clock.h"
+
+namespace pf {
+
+double StandInReplies::Now() const {
+    return clock_ ? clock_->realTime() : 0;
+}
+
+void StandInReplies::Follow(const Clock* clock) {
+    std::lock_guard lock(m_);
+    clock_ = clock;
+}
+
+void StandInReplies::After(double seconds, std::function<void()> reply) {
+    if (!reply) return;
+    if (!(seconds >= 0) || !std::isfinite(seconds)) seconds = 0;
+    std::lock_guard lock(m_);
+    booked_.push_back({Now() + seconds, seq_++, std::move(reply)});
+}
+
+size_t StandInReplies::Deliver() {
+    std::vector<Booked> due;
+    {
+        std::lock_guard lock(m_);
+        double now = Now() + 1e-9;
+        auto split = std::stable_partition(booked_.begin(), booked_.end(),
+                                           [now](const Booked& b) { return b.due > now; });
+        due.assign(std::make_move_iterator(split), std::make_move_iterator(booked_.end()));
+        booked_.erase(split, booked_.end());
+    }
+    std::sort(due.begin(), due.end(), [](const Booked& a, const Booked& b) {
+        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
+    for (Booked& b : due) std::thread(std::move(b.reply)).join();
+    return due.size();
+}
+
+size_t StandInReplies::pending() const {
+    std::lock_guard lock(m_);
+    return booked_.size();
+}
+
+void StandInReplies::Drop() {
+    std::vector<Booked> dropped;
+    {
+        std::lock_guard lock(m_);
+        dropped.swap(booked_);
+    }
+    // Freed outside the lock: what a reply holds may book again as it goes.
+}
+
+}  // namespace pf

@@ -1,0 +1,161 @@
+// The outside-service stand-ins: the remote configuration server and the consent service answer from
+// threads of their own at the frame their latency reaches; the consent form is drawn over everything,
+// answered by its controls, and its outcome lands in the default preferences and lasts.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/render/DrawList.h"
+#include "platform/scene/Engine.h"
+#include "platform/services/StandInConsent.h"
+#include "platform/services/StandInRemoteConfig.h"
+#include "platform/ui/UiElements.h"
+#include "tests/platform/storage/LogCapture.h"
+
+namespace {
+
+struct StandIns : ::testing::Test {
+    pf::Engine engine;
+    pftest::LogCapture logs;
+    std::thread::id main = std::this_thread::get_id();
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60);
+    }
+    pf::StandInRemoteConfig& remote() {
+        return dynamic_cast<pf::StandInRemoteConfig&>(*engine.services().remoteConfig);
+    }
+    pf::StandInConsent& consent() { return dynamic_cast<pf::StandInConsent&>(*engine.services().consent); }
+};
+
+TEST(ConfigValue, ReadsIntegersAndTruthValuesWithoutLocaleOrSlack) {
+    struct Case {
+        const char* text;
+        std::optional<int64_t> number;
+        std::optional<bool> truth;
+    } cases[] = {
+        {"60", 60, std::nullopt},
+        {"-3", -3, std::nullopt},
+        {"+7", 7, std::nullopt},
+        {"1", 1, true},
+        {"0", 0, false},
+        {"9223372036854775807", INT64_MAX, std::nullopt},
+        {"9223372036854775808", std::nullopt, std::nullopt},
+        {"1e3", std::nullopt, std::nullopt},
+        {" 60", std::nullopt, std::nullopt},
+        {"60 ", std::nullopt, std::nullopt},
+        {"1,5", std::nullopt, std::nullopt},
+        {"+-1", std::nullopt, std::nullopt},
+        {"", std::nullopt, false},
+        {"TRUE", std::nullopt, true},
+        {"On", std::nullopt, true},
+        {"y", std::nullopt, true},
+        {"off", std::nullopt, false},
+        {"N", std::nullopt, false},
+        {"maybe", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        pf::ConfigValue v(c.text);
+        EXPECT_EQ(v.LongValue(), c.number) << '"' << c.text << '"';
+        EXPECT_EQ(v.BooleanValue(), c.truth) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(StandIns, RemoteConfigurationAnswersOnOtherThreadsAfterItsLatencies) {
+    remote().Configure({{"checkSeconds", 0.5},
+                        {"fetchSeconds", 1.0},
+                        {"values", {{"Idle_Wait_Time", "45"}, {"Show_Max_Ads", false}}}});
+    std::thread::id checkedOn, fetchedOn;
+    double checkedAt = -1, fetchedAt = -1;
+    remote().CheckAndFixDependenciesAsync([&](pf::DependencyStatus s) {
+        EXPECT_EQ(s, pf::DependencyStatus::Available);
+        checkedOn = std::this_thread::get_id();
+        checkedAt = engine.clock().realTime();
+        remote().FetchAsync(std::chrono::seconds{0}, [&] {
+            fetchedOn = std::this_thread::get_id();
+            fetchedAt = engine.clock().realTime();
+        });
+    });
+    Frames(29);
+    EXPECT_LT(checkedAt, 0);
+    Frames(2);
+    EXPECT_NEAR(checkedAt, 0.5, 1.0 / 60 + 1e-9);
+    EXPECT_NE(checkedOn, main);
+    EXPECT_EQ(remote().LastFetchStatus(), pf::FetchStatus::Pending);
+    Frames(62);
+    EXPECT_NEAR(fetchedAt, 1.5, 2.0 / 60 + 1e-9);
+    EXPECT_NE(fetchedOn, main);
+    EXPECT_EQ(remote().LastFetchStatus(), pf::FetchStatus::Success);
+    EXPECT_EQ(remote().GetValue("Idle_Wait_Time").StringValue(), "") << "fetched but not yet active";
+    bool activated = false;
+    remote().ActivateAsync([&](bool changed) { activated = changed; });
+    Frames(10);
+    EXPECT_TRUE(activated);
+    EXPECT_EQ(remote().GetValue("Idle_Wait_Time").LongValue(), 45);
+    EXPECT_EQ(remote().GetValue("Show_Max_Ads").BooleanValue(), false);
+    EXPECT_EQ(remote().GetValue("RateUsAt").StringValue(), "");
+
+    remote().Configure({{"fetch", "failure"}, {"failureReason", "throttled"}});
+    remote().FetchAsync(std::chrono::seconds{0}, nullptr);
+    Frames(61);
+    EXPECT_EQ(remote().LastFetchStatus(), pf::FetchStatus::Failure);
+    EXPECT_EQ(remote().LastFetchFailureReason(), pf::FetchFailureReason::Throttled);
+
+    remote().Configure({{"dependencies", "Sometimes"}, {"fetchSeconds", -1}});
+    EXPECT_TRUE(logs.Has(pf::LogLevel::Warning, "\"dependencies\" names no status"));
+    EXPECT_TRUE(logs.Has(pf::LogLevel::Warning, "\"fetchSeconds\" must be seconds"));
+}
+
+TEST_F(StandIns, TheConsentFormIsDrawnOverEverythingAndItsAnswerLastsInTheDefaultPreferences) {
+    engine.services().trace->SetRecording(true);
+    pf::GameObject& game = engine.CreateObject("GamePanel");
+    game.AddComponent<pf::UIElement>(pf::UiSize(720, 1280));
+    game.AddComponent<pf::Image>("panel", pf::Color{1, 1, 1, 1});
+    std::optional<pf::ConsentError> updateError{pf::ConsentError{}};
+    consent().RequestConsentInfoUpdate({pf::ConsentDebugSettings{pf::DebugGeography::EEA, {"A", "B"}}},
+                                       [&](std::optional<pf::ConsentError> e) { updateError = e; });
+    Frames(15);
+    EXPECT_FALSE(updateError);
+    EXPECT_EQ(consent().consentStatus(), pf::ConsentStatus::Required);
+
+    std::shared_ptr<pf::IConsentForm> form;
+    consent().LoadForm(
+        [&](std::shared_ptr<pf::IConsentForm> f, std::optional<pf::ConsentError>) { form = f; });
+    Frames(10);
+    ASSERT_TRUE(form);
+    std::thread::id dismissedOn;
+    bool dismissed = false;
+    form->Show([&](std::optional<pf::ConsentError> e) {
+        dismissed = !e;
+        dismissedOn = std::this_thread::get_id();
+    });
+    // A panel the game makes afterwards is still drawn under the form.
+    pf::GameObject& later = engine.CreateObject("LaterPanel");
+    later.AddComponent<pf::UIElement>(pf::UiSize(720, 1280));
+    later.AddComponent<pf::Image>("panel", pf::Color{1, 1, 1, 1});
+    Frames(1);
+    pf::DrawList list = pf::BuildDrawList(engine);
+    ASSERT_FALSE(list.items.empty());
+    EXPECT_EQ(list.items.back().text, "Do not consent");
+    // The player taps "Consent" (its button lies at 360, 790 of the layout).
+    engine.input().PushTap({360, 790});
+    Frames(2);
+    EXPECT_TRUE(dismissed);
+    EXPECT_NE(dismissedOn, main);
+    EXPECT_FALSE(consent().formShowing());
+    EXPECT_EQ(engine.Find("ConsentForm"), nullptr);
+    pf::IPreferences& prefs = *engine.services().defaultPrefs;
+    EXPECT_EQ(prefs.GetString("IABTCF_PurposeConsents"), "11111111111");
+    EXPECT_EQ(prefs.GetString("IABTCF_gdprApplies"), "1");
+
+    // The next start finds the answer: no form is required.
+    consent().RequestConsentInfoUpdate({}, nullptr);
+    Frames(15);
+    EXPECT_EQ(consent().consentStatus(), pf::ConsentStatus::Obtained);
+    consent().Reset();
+    EXPECT_FALSE(prefs.HasKey("IABTCF_PurposeConsents"));
+    consent().RequestConsentInfoUpdate({}, nullptr);
+    Frames(15);
+    EXPECT_EQ(consent().consentStatus(), pf::ConsentStatus::Required);
+}
+
+}  // namespace
