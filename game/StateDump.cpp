@@ -10,6 +10,8 @@
 #include "levels/GameManager.h"
 #include "platform/scene/Engine.h"
 #include "screens/UIManager.h"
+#include "startup/Data.h"
+#include "startup/FirebaseRemote.h"
 #include "state/GameConstants.h"
 
 namespace {
@@ -97,6 +99,39 @@ nlohmann::ordered_json DumpState(pf::Engine& engine) {
                      {"showCashReward", gc.showCashReward},
                      {"showRateUs", gc.showRateUs},
                      {"dailyCompletedLevels", gc.dailyCompletedLevels.size()}};
+    // The remote tuning targets (run-time flags first, then the persisted members), the ad switches and
+    // the calendar clock.
+    out["tuning"] = {{"memorySizeForMax", GameConstants::memorySizeForMax},
+                     {"canShowMaxAds", GameConstants::canShowMaxAds},
+                     {"canShowAdmobeAds", GameConstants::canShowAdmobeAds},
+                     {"canShowAdsWithVersion",
+                      !FirebaseRemote::Exists() || FirebaseRemote::Instance().canShowAdsWithVersion},
+                     {"versionNumber", GameConstants::versionNumber},
+                     {"MaxAdmobImpression", gc.MaxAdmobImpression},
+                     {"LevelPerAd", gc.LevelPerAd},
+                     {"startInterFrom", gc.startInterFrom},
+                     {"showMrec", gc.showMrec},
+                     {"IdleWaitTime", gc.IdleWaitTime},
+                     {"CashAfterLevel", gc.CashAfterLevel},
+                     {"loadingTime", R(gc.loadingTime)},
+                     {"RedZone", gc.RedZone},
+                     {"notifyTitle", gc.notifyTitle},
+                     {"notifyDesc", gc.notifyDesc},
+                     {"notifyTime", gc.notifyTime},
+                     {"cageLevel", gc.cageLevel},
+                     {"ticketsOnAd", gc.ticketsOnAd},
+                     {"showRateUsAt", gc.showRateUsAt}};
+    out["ads"] = {{"canShowMaxAds", GameConstants::canShowMaxAds},
+                  {"canShowAdmobeAds", GameConstants::canShowAdmobeAds},
+                  {"isMaxInitialized", GameConstants::isMaxInitialized},
+                  {"isAdmobInitialized", GameConstants::isAdmobInitialized},
+                  {"firebaseLoaded", Data::firebaseLoaded.load()}};
+    if (pf::ICalendarClock* calendar = engine.services().calendar) {
+        pf::UtcTime now = calendar->UtcNow();
+        out["clock"] = {{"now", pf::FormatLocalTime(calendar->ToLocal(now))},
+                        {"utcOffsetMinutes",
+                         std::chrono::duration_cast<std::chrono::minutes>(calendar->UtcOffset(now)).count()}};
+    }
     if (UIManager::Instance) out["ui"] = DumpUi(*UIManager::Instance);
     GameManager* gm = GameManager::Instance;
     if (gm)

@@ -10,6 +10,8 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/time/Routine.h"
 #include "state/GenericSingletonClass.h"
@@ -70,8 +72,22 @@ class Data : public GenericSingletonClass<Data> {
     void Optimize_OnLowMemory();
 
     // [SECTION] Consent and remote configuration
+    // The consent request, then its chain of callbacks (each brought to the main thread first).
     void CheckAndLoadConsent();
+    void OnConsentInfoUpdated(std::optional<pf::ConsentError> error);
+    void LoadForm(std::shared_ptr<pf::IConsentForm> form, std::optional<pf::ConsentError> error);
+    void FormDismissed(std::optional<pf::ConsentError> error);
+    // Keeps the consent outcome and sends it to the attribution service as "google_dma" options.
+    void AdjustUpdateOption(const std::string& isEurArea, char isAdsPersonalized, char isAdUserData);
+    // Asks the consent service to forget its stored consent state.
+    void ResetConsent();
+    // The hashed identifiers of the two consent test devices (build settings).
+    static constexpr const char* kConsentTestDevices[2] = {"3F9A61C27B0E4D58A1C6E29F04B7D83C",
+                                                           "A07E5D39C1B84F26973D0E5A8C2F6B41"};
+    // The dependency check of the event analytics and remote configuration services.
     void FirebaseCheck();
+    // A fetch through FirebaseRemote, once the services are ready.
+    void FetchRemoteData();
 
     // Program start: the static members back to their first values.
     static void ResetStatics();
@@ -81,6 +97,7 @@ class Data : public GenericSingletonClass<Data> {
     void DestroySingleton() override;
 
   private:
+    void OnDependenciesChecked(pf::DependencyStatus status);
     pf::Routine AnalyticsRoutine();
     pf::Routine AdSequence();
     void OnAdmobInitialized();

@@ -121,7 +121,12 @@ void StandInConsent::Configure(const nlohmann::json& config) {
             Log::Warning("Stand-in consent: \"" + key + "\" must be seconds from 0 to 3600; ignored");
     };
     for (auto& [key, value] : config.items()) {
-        if (key == "status") {
+        if (key == "eea") {
+            if (value.is_boolean())
+                eea = value.get<bool>();
+            else
+                Log::Warning("Stand-in consent: \"eea\" must be true or false; ignored");
+        } else if (key == "status") {
             std::optional<std::string> s = text(value);
             if (s == "auto")
                 fixedStatus.reset();
@@ -177,13 +182,15 @@ void StandInConsent::RequestConsentInfoUpdate(const ConsentRequestParameters& pa
         f["testDevices"] = parameters.debug->testDeviceHashedIds;
     }
     Report("RequestConsentInfoUpdate", f);
-    ConsentStatus status = ConsentStatus::Required;
+    bool inArea = eea;
+    if (parameters.debug && parameters.debug->geography != DebugGeography::Disabled)
+        inArea = parameters.debug->geography == DebugGeography::EEA;
+    ConsentStatus status = ConsentStatus::NotRequired;
     if (fixedStatus)
         status = *fixedStatus;
-    else if (prefs_ && prefs_->GetString(kAnsweredKey) == "1")
-        status = ConsentStatus::Obtained;
-    else if (parameters.debug && parameters.debug->geography == DebugGeography::NotEEA)
-        status = ConsentStatus::NotRequired;
+    else if (inArea)
+        status = prefs_ && prefs_->GetString(kAnsweredKey) == "1" ? ConsentStatus::Obtained
+                                                                  : ConsentStatus::Required;
     std::optional<ConsentError> error;
     if (updateError) error = ConsentError{1, *updateError};
     replies_.After(updateSeconds, [this, status, error, done = std::move(done)] {

@@ -6,7 +6,9 @@
 // user has answered, so later starts report "obtained" (until Reset). Answers to the callbacks come on
 // threads of their own (StandInReplies). Every call goes to the trace ("consent_service") and the event
 // log.
-//   {"status": "auto" | "required" | "not_required" | "obtained" | "unknown",
+// The stand-in device lies outside the European Economic Area unless "eea" says otherwise (or a request
+// asks for that debug geography): there, with "status" "auto", consent is required until answered.
+//   {"eea": false, "status": "auto" | "required" | "not_required" | "obtained" | "unknown",
 //    "updateError": "text", "loadError": "text", "dismissError": "text",
 //    "onConsent": {"IABTCF_PurposeConsents": "11111111111", "IABTCF_gdprApplies": 1},
 //    "onReject": {"IABTCF_PurposeConsents": "00000000000", "IABTCF_gdprApplies": 1},
@@ -45,7 +47,9 @@ class StandInConsent : public IConsent {
 
     static constexpr const char* kAnsweredKey = "ConsentService_answered";
 
-    std::optional<ConsentStatus> fixedStatus;  // none ("auto"): required until answered, then obtained
+    bool eea = false;
+    // None ("auto"): in the area, required until answered, then obtained; elsewhere not required.
+    std::optional<ConsentStatus> fixedStatus;
     std::optional<std::string> updateError, loadError, dismissError;
     nlohmann::json onConsent = {{"IABTCF_PurposeConsents", "11111111111"}, {"IABTCF_gdprApplies", 1}};
     nlohmann::json onReject = {{"IABTCF_PurposeConsents", "00000000000"}, {"IABTCF_gdprApplies", 1}};

@@ -54,6 +54,9 @@ TEST(HeadlessDriver, SameScriptSameDumps) {
     ASSERT_EQ(a.status, 0) << a.err;
     auto da = Lines(a, "dump"), db = Lines(b, "dump");
     ASSERT_EQ(da.size(), 2u);
+    // The calendar clock starts from the machine's time unless a script sets it.
+    for (auto* dumps : {&da, &db})
+        for (auto& d : *dumps) d.erase("clock");
     EXPECT_EQ(da, db);
 }
 

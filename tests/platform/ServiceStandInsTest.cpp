@@ -148,6 +148,7 @@ TEST_F(StandIns, TheConsentFormIsDrawnOverEverythingAndItsAnswerLastsInTheDefaul
     EXPECT_EQ(prefs.GetString("IABTCF_gdprApplies"), "1");
 
     // The next start finds the answer: no form is required.
+    consent().eea = true;
     consent().RequestConsentInfoUpdate({}, nullptr);
     Frames(15);
     EXPECT_EQ(consent().consentStatus(), pf::ConsentStatus::Obtained);

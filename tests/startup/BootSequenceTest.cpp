@@ -41,7 +41,7 @@ TEST_F(BootSequence, StepsRunInOrderAndTheRoutinesKeepTheirPauses) {
     EXPECT_FALSE(device().multiTouch());
     EXPECT_TRUE(device().neverSleeps());
     EXPECT_EQ(device().targetFrameRate(), Data::kTargetFrameRate);
-    EXPECT_FALSE(Data::firebaseLoaded);
+    EXPECT_TRUE(Data::firebaseLoaded) << "the stand-in's dependency check succeeds";
     EXPECT_TRUE(GameConstants::isMaxInitialized);
     EXPECT_TRUE(GameConstants::canShowAppOpenAd) << "granted by the mediation start-up";
     EXPECT_TRUE(Data::Instance().admobInitilized);
