@@ -71,10 +71,13 @@ class Reader {
     }
     std::nullopt_t Refuse(const char* key, const pf::ConfigValue& v, const std::string& why) {
         refused_.push_back(key);
-        std::string shown =
-            v.StringValue().size() > 64 ? v.StringValue().substr(0, 64) + "..." : v.StringValue();
-        pf::Log::Warning(std::string("Remote configuration: \"") + key + "\" = \"" + shown + "\" " + why +
-                         "; the stored value stays");
+        const std::string& text = v.StringValue();
+        std::string shown = text.substr(0, 64);
+        if (text.size() > 64) shown.append("...");
+        std::string line = "Remote configuration: \"";
+        line.append(key).append("\" = \"").append(shown).append("\" ").append(why);
+        line.append("; the stored value stays");
+        pf::Log::Warning(line);
         Report("rejected", {{"key", key}, {"value", shown}, {"reason", why}});
         return std::nullopt;
     }
