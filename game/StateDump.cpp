@@ -76,7 +76,8 @@ nlohmann::ordered_json DumpState(pf::Engine& engine) {
                   {"isAdmobInterstitialAdReady", GameConstants::isAdmobInterstitialAdReady},
                   {"isAdmobRewardedAdReady", GameConstants::isAdmobRewardedAdReady},
                   {"canShowAppOpenAd", GameConstants::canShowAppOpenAd},
-                  {"memorySizeForMax", GameConstants::memorySizeForMax}};
+                  {"memorySizeForMax", GameConstants::memorySizeForMax},
+                  {"firebaseLoaded", Data::firebaseLoaded.load()}};
     if (MaxAdsManager::Exists()) {
         MaxAdsManager& max = MaxAdsManager::Instance();
         auto chain = [](const MaxAdsManager::LoadChain& c) {
@@ -99,8 +100,7 @@ nlohmann::ordered_json DumpState(pf::Engine& engine) {
                      {"showCashReward", gc.showCashReward},
                      {"showRateUs", gc.showRateUs},
                      {"dailyCompletedLevels", gc.dailyCompletedLevels.size()}};
-    // The remote tuning targets (run-time flags first, then the persisted members), the ad switches and
-    // the calendar clock.
+    // The remote tuning targets (run-time flags first, then the persisted members), and the calendar clock.
     out["tuning"] = {{"memorySizeForMax", GameConstants::memorySizeForMax},
                      {"canShowMaxAds", GameConstants::canShowMaxAds},
                      {"canShowAdmobeAds", GameConstants::canShowAdmobeAds},
@@ -121,11 +121,6 @@ nlohmann::ordered_json DumpState(pf::Engine& engine) {
                      {"cageLevel", gc.cageLevel},
                      {"ticketsOnAd", gc.ticketsOnAd},
                      {"showRateUsAt", gc.showRateUsAt}};
-    out["ads"] = {{"canShowMaxAds", GameConstants::canShowMaxAds},
-                  {"canShowAdmobeAds", GameConstants::canShowAdmobeAds},
-                  {"isMaxInitialized", GameConstants::isMaxInitialized},
-                  {"isAdmobInitialized", GameConstants::isAdmobInitialized},
-                  {"firebaseLoaded", Data::firebaseLoaded.load()}};
     if (pf::ICalendarClock* calendar = engine.services().calendar) {
         pf::UtcTime now = calendar->UtcNow();
         out["clock"] = {{"now", pf::FormatLocalTime(calendar->ToLocal(now))},
