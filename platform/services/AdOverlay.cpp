@@ -4,44 +4,20 @@
 
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/UiElements.h"
+#include "platform/ui/OverlayBuilder.h"
 
 namespace pf {
 
 namespace {
 
-constexpr Color kWhite{1, 1, 1, 1};
+using overlay::Control;
+using overlay::kWhite;
+using overlay::Label;
+using overlay::Picture;
+
 constexpr Color kInk{0.2f, 0.13f, 0.07f, 1};
 constexpr Color kShade{0.03f, 0.03f, 0.05f, 0.92f};
 constexpr Color kMuted{0.45f, 0.36f, 0.27f, 1};
-
-GameObject& Node(GameObject& parent, const std::string& name, float x, float y, float w, float h) {
-    GameObject& o = parent.CreateChild(name);
-    o.SetPosition(UiPx(x, y));
-    o.AddComponent<UIElement>(UiSize(w, h));
-    return o;
-}
-
-Image& Picture(GameObject& parent, const std::string& name, float x, float y, float w, float h,
-               const std::string& sprite, Color color = kWhite, bool blocksTaps = false) {
-    Image& img = Node(parent, name, x, y, w, h).AddComponent<Image>(sprite, color);
-    img.raycastTarget = blocksTaps;
-    return img;
-}
-
-Text& Label(GameObject& parent, const std::string& name, const std::string& text, float x, float y, float w,
-            float h, float px, Color color = kInk) {
-    return Node(parent, name, x, y, w, h).AddComponent<Text>(text, px, color);
-}
-
-Button& Control(GameObject& parent, const std::string& name, const std::string& text, float x, float y,
-                float w, float h, const std::string& sprite, std::function<void()> action) {
-    GameObject& o = Picture(parent, name, x, y, w, h, sprite, kWhite, true).gameObject();
-    auto& b = o.AddComponent<Button>();
-    b.AddListener(std::move(action));
-    Label(o, name + "Label", text, x, y, w - 16, h - 10, 34, kWhite);
-    return b;
-}
 
 const char* Title(AdFormat format) {
     switch (format) {
@@ -88,11 +64,11 @@ void AdOverlay::Build() {
     GameObject& full = Picture(root, "AdFullScreen", 360, 640, 720, 1280, "white", kShade, true).gameObject();
     fullRoot_ = &full;
     Picture(full, "AdCard", 360, 640, 600, 900, "panel");
-    Label(full, "AdSampleText", "Sample Ad", 360, 300, 520, 90, 72);
+    Label(full, "AdSampleText", "Sample Ad", 360, 300, 520, 90, 72, kInk);
     formatText_ = &Label(full, "AdFormatText", "", 360, 385, 520, 50, 36, kMuted);
     Picture(full, "AdArt", 360, 600, 260, 260, "star");
     networkText_ = &Label(full, "AdNetworkText", "", 360, 790, 520, 50, 32, kMuted);
-    timerText_ = &Label(full, "AdTimerText", "", 360, 860, 520, 50, 34);
+    timerText_ = &Label(full, "AdTimerText", "", 360, 860, 520, 50, 34, kInk);
     Control(full, "AdCardButton", "Learn More", 360, 980, 320, 100, "button_blue", [this] {
         if (full_.has && full_.ad.onClicked) full_.ad.onClicked();
     });
@@ -111,7 +87,7 @@ void AdOverlay::BuildViews() {
         slot.root->AddComponent<Button>().AddListener([&slot] {
             if (slot.view.filled && slot.view.onClicked) slot.view.onClicked();
         });
-        slot.line = &Label(*slot.root, name + "Text", "", 360, y, w - 20, h - 10, h > 120 ? 34 : 26);
+        slot.line = &Label(*slot.root, name + "Text", "", 360, y, w - 20, h - 10, h > 120 ? 34 : 26, kInk);
         slot.root->SetActive(false);
     };
     make(banner_, "AdBanner", 1240, 600, 80);

@@ -2,11 +2,20 @@
 
 #include "platform/scene/Engine.h"
 #include "platform/services/StandInReviewService.h"
-#include "platform/ui/UiElements.h"
+#include "platform/ui/OverlayBuilder.h"
 
 namespace pf {
 
 namespace {
+
+using overlay::Node;
+using overlay::Picture;
+
+// A text one line high.
+Text& Label(GameObject& parent, const std::string& name, const std::string& text, float x, float y, float w,
+            float px, Color color, TextAlign align = TextAlign::Center, bool bold = false) {
+    return overlay::Label(parent, name, text, x, y, w, px * 1.4f, px, color, align, bold);
+}
 
 constexpr Color kScrim{0, 0, 0, 0.5f};
 constexpr Color kSheet{1, 1, 1, 1};
@@ -17,28 +26,6 @@ constexpr Color kAccent{0.0f, 0.45f, 0.39f, 1};
 constexpr Color kStarOff{0.55f, 0.56f, 0.58f, 0.55f};
 constexpr Color kStarOn{1, 1, 1, 1};
 constexpr float kTop = 740;  // the sheet's upper edge in layout pixels
-
-GameObject& Node(GameObject& parent, const std::string& name, float x, float y, float w, float h) {
-    GameObject& o = parent.CreateChild(name);
-    o.SetPosition(UiPx(x, y));
-    o.AddComponent<UIElement>(UiSize(w, h));
-    return o;
-}
-
-Image& Picture(GameObject& parent, const std::string& name, float x, float y, float w, float h,
-               const std::string& sprite, Color color, bool blocksTaps = false) {
-    auto& img = Node(parent, name, x, y, w, h).AddComponent<Image>(sprite, color);
-    img.raycastTarget = blocksTaps;
-    return img;
-}
-
-Text& Label(GameObject& parent, const std::string& name, const std::string& text, float x, float y, float w,
-            float px, Color color, TextAlign align = TextAlign::Center, bool bold = false) {
-    auto& t = Node(parent, name, x, y, w, px * 1.4f).AddComponent<Text>(text, px, color);
-    t.align = align;
-    t.bold = bold;
-    return t;
-}
 
 }  // namespace
 
