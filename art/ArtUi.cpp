@@ -1,5 +1,5 @@
 // Interface pieces: the panel, buttons, badge and bars (all nine-slice), the pointing hand, the star and
-// tick, the plain white rectangle and the particle pieces.
+// tick, the red glow of the last seconds, the plain white rectangle and the particle pieces.
 #include <cmath>
 
 #include "art/ArtCommon.h"
@@ -51,6 +51,21 @@ void PaintBadge(Canvas& c) {
     c.Fill(disc, [](float, float y) { return Mix(Hex(0xFF7A6B), Hex(0xE0262B), Clamp01((y - 8) / 76)); });
     c.Fill(Ellipse(48, 26, 24, 11),
            [](float, float y) { return Hex(0xFFFFFF, 0.35f * (1 - Clamp01((y - 15) / 22))); });
+}
+
+// The red glow round the screen's edges in the last seconds: deep red at the rim, fading inwards to
+// nothing over almost a third of the shorter side. Painted at any size (it is stretched over the screen).
+void PaintDangerGlow(Canvas& c) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    const float reach = 0.3f * std::min(w, h);
+    c.Fill([](float, float) { return -10.0f; },
+           [&](float x, float y) {
+               float edge = std::min(std::min(x, w - x), std::min(y, h - y));
+               float k = 1 - Smoothstep(0, reach, edge);
+               Rgba col = Mix(Hex(0xFF5030), Hex(0x8A0603), k * k);
+               col.a = 0.95f * std::pow(k, 1.6f);
+               return col;
+           });
 }
 
 void PaintBarBg(Canvas& c) {
@@ -166,6 +181,8 @@ bool PaintUi(Canvas& c, const std::string& name) {
         PaintBadge(c);
     else if (name == "bar_bg")
         PaintBarBg(c);
+    else if (name == "danger_glow")
+        PaintDangerGlow(c);
     else if (name == "bar_fill")
         PaintBarFill(c);
     else if (name == "white")

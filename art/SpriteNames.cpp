@@ -22,7 +22,8 @@ const std::vector<std::string> kUiNames = {
     "bar_bg",      "bar_fill",     "hand",         "white",         "icon_ticket", "icon_cash",
     "icon_undo",   "icon_unscrew", "icon_unlock",  "icon_retry",    "icon_pause",  "icon_settings",
     "icon_home",   "icon_shop",    "icon_skin",    "icon_calendar", "icon_sound",  "icon_music",
-    "icon_haptic", "star",         "check",        "icon_play",     "day_ring",    "day_cell"};
+    "icon_haptic", "star",         "check",        "icon_play",     "day_ring",    "day_cell",
+    "danger_glow"};
 }  // namespace
 
 std::optional<PlankShape> ParsePlankName(const std::string& name) {
@@ -163,6 +164,10 @@ SpriteInfo GetSpriteInfo(const std::string& name) {
     }
     if (name == "bar_bg" || name == "bar_fill") {
         nine(96, 64, 31);
+        return s;
+    }
+    if (name == "danger_glow") {
+        stretch(180, 320);
         return s;
     }
     if (name == "white") {

@@ -13,6 +13,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
 #include "screens/DangerLook.h"
+#include "screens/HudMotion.h"
 #include "screens/Settings.h"
 #include "screens/StorePanels.h"
 #include "screens/UIManager.h"
@@ -45,6 +46,8 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     ui.gamePlayAnimator = &hud.AddComponent<pf::Animator>();
     hud.SetActive(false);
     ui.gamePanel = &hud.AddComponent<Panel>();
+    // Under the HUD's controls: the red glow round the edges of the last seconds.
+    pf::GameObject& glow = L.Picture(&hud, "DangerGlow", 360, 640, 720, 1280, "danger_glow");
     pf::GameObject& badge = L.Picture(&hud, "LevelBadge", 170, 110, 230, 64, "button_blue");
     ui.levelText = &L.Label(&badge, "LevelText", "Level 1", 170, 110, 210, 54, 36, kWhite);
     pf::GameObject& timeBadge = L.Picture(&hud, "TimeBadge", 450, 110, 170, 64, "panel");
@@ -53,11 +56,15 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     danger.animator = ui.gamePlayAnimator;
     danger.badge = timeBadge.GetComponent<pf::Image>();
     danger.time = ui.timeText;
+    danger.glow = glow.GetComponent<pf::Image>();
     pf::Button& pause =
         L.Control(&hud, "PauseButton", "", 650, 110, 80, 80, "button", Call(ui, &UIManager::PauseGame));
     L.Picture(&pause.gameObject(), "PauseIcon", 650, 110, 50, 50, "icon_pause");
+    danger.greet = {&badge, &pause.gameObject()};
 
-    pf::GameObject& powers = L.Node(&hud, "Boosters", 360, 1190, 560, 120);
+    // Above the banner's strip at the bottom of the screen.
+    constexpr float kBoosterY = 1136;
+    pf::GameObject& powers = L.Node(&hud, "Boosters", 360, kBoosterY, 560, 120);
     ui.allPowers = &powers;
     struct Booster {
         const char* name;
@@ -71,12 +78,13 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
                                 {"ReplayButton", "icon_retry", 3, 540}};
     for (const Booster& b : boosters) {
         const int item = b.item;
-        pf::Button& btn = L.Control(&powers, b.name, "", b.x, 1190, 100, 100, "button_green",
+        pf::Button& btn = L.Control(&powers, b.name, "", b.x, kBoosterY, 100, 100, "button_green",
                                     [&ui, item] { ui.ShowUnlockItemPanel(item); });
         // Child 0: the usable look; child 1: the unusable one.
-        L.Picture(&btn.gameObject(), std::string(b.name) + "On", b.x, 1190, 64, 64, b.icon);
-        L.Picture(&btn.gameObject(), std::string(b.name) + "Off", b.x, 1190, 64, 64, b.icon, kOff)
+        L.Picture(&btn.gameObject(), std::string(b.name) + "On", b.x, kBoosterY, 64, 64, b.icon);
+        L.Picture(&btn.gameObject(), std::string(b.name) + "Off", b.x, kBoosterY, 64, 64, b.icon, kOff)
             .SetActive(false);
+        danger.greet.push_back(&btn.gameObject());
         if (item == 2) ui.undoBtn = &btn;
         if (item == 1) ui.unscrewBtn = &btn;
     }
@@ -192,7 +200,9 @@ void BuildMenu(Layout& L, pf::GameObject& canvas, UIManager& ui) {
 
 // The main menu's tab bar: drawn over the shop, which it opens and leaves.
 void BuildMainBar(Layout& L, pf::GameObject& canvas, UIManager& ui) {
-    pf::GameObject& bar = L.Picture(&canvas, "MainBar", 360, 1210, 720, 140, "panel", kWhite, true);
+    // Above the banner's strip at the bottom of the screen.
+    constexpr float kBarY = 1138;
+    pf::GameObject& bar = L.Picture(&canvas, "MainBar", 360, kBarY, 720, 120, "panel", kWhite, true);
     bar.SetActive(false);
     ui.mainBar = &bar.AddComponent<Panel>();
     struct Tab {
@@ -207,9 +217,9 @@ void BuildMainBar(Layout& L, pf::GameObject& canvas, UIManager& ui) {
                         {"HomeTab", "HomeMarker", "icon_home", 360, &UIManager::ShowHome, &ui.homeBtn},
                         {"SkinTab", "SkinMarker", "icon_skin", 570, &UIManager::ShowSkin, &ui.skinBtn}};
     for (const Tab& t : tabs) {
-        *t.field = &L.Picture(&bar, t.marker, t.x, 1210, 180, 120, "button_green");
-        pf::Button& tab = L.Control(&bar, t.name, "", t.x, 1210, 110, 110, "button", Call(ui, t.op));
-        L.Picture(&tab.gameObject(), std::string(t.name) + "Icon", t.x, 1210, 70, 70, t.icon);
+        *t.field = &L.Picture(&bar, t.marker, t.x, kBarY, 176, 104, "button_green");
+        pf::Button& tab = L.Control(&bar, t.name, "", t.x, kBarY, 100, 100, "button", Call(ui, t.op));
+        L.Picture(&tab.gameObject(), std::string(t.name) + "Icon", t.x, kBarY, 66, 66, t.icon);
     }
 }
 
@@ -228,14 +238,21 @@ void BuildMenuOverlays(Layout& L, pf::GameObject& canvas, UIManager& ui) {
 void BuildCounters(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     // Always on screen: the two counters (the reward flight lands on the ticket counter) and the fps text.
     pf::GameObject& top = L.Node(&canvas, "TopBar", 360, 40, 720, 80);
-    L.Picture(&top, "TicketBadge", 120, 40, 190, 60, "badge");
-    L.Picture(&top, "TicketIcon", 55, 40, 56, 56, "icon_ticket");
+    pf::GameObject& tickets = L.Picture(&top, "TicketBadge", 120, 40, 190, 60, "badge");
+    pf::GameObject& ticketIcon = L.Picture(&top, "TicketIcon", 55, 40, 56, 56, "icon_ticket");
     ui.cashText = &L.Label(&top, "CashText", "0", 140, 40, 120, 50, 34, kWhite);
     ui.endCashPoint = &L.Node(&top, "CashPoint", 55, 40, 10, 10);
-    L.Picture(&top, "CashBadge", 600, 40, 190, 60, "badge");
-    L.Picture(&top, "CashIcon", 535, 40, 56, 56, "icon_cash");
+    pf::GameObject& cash = L.Picture(&top, "CashBadge", 600, 40, 190, 60, "badge");
+    pf::GameObject& cashIcon = L.Picture(&top, "CashIcon", 535, 40, 56, 56, "icon_cash");
     ui.coinText = &L.Label(&top, "CoinText", "0", 620, 40, 120, 50, 34, kWhite);
-    ui.fpsText = &L.Label(&top, "FpsText", "", 70, 1265, 120, 24, 18, kWhite);
+    auto& ticketPop = top.AddComponent<CounterPop>();
+    ticketPop.number = ui.cashText;
+    ticketPop.parts = {&tickets, &ticketIcon, &ui.cashText->gameObject()};
+    auto& cashPop = top.AddComponent<CounterPop>();
+    cashPop.number = ui.coinText;
+    cashPop.parts = {&cash, &cashIcon, &ui.coinText->gameObject()};
+    // Between the counters, clear of the banner's strip at the bottom.
+    ui.fpsText = &L.Label(&top, "FpsText", "", 360, 30, 120, 24, 18, {1, 1, 1, 0.8f});
 }
 
 void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {
@@ -243,11 +260,12 @@ void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     ui.partCompletePanel = &part.AddComponent<Panel>();
     L.Picture(&part, "PartCompleteCheck", 360, 610, 110, 110, "check");
     L.Label(&part, "PartCompleteText", "Part cleared!", 360, 700, 540, 60, 38);
-    ui.playTime = &L.Label(&part, "PlayTime", "", 360, 760, 540, 60, 30);
 
     pf::GameObject& done = L.Modal(&canvas, "CompletePanel", "Level Complete!");
     ui.completePanel = &done.AddComponent<Panel>();
-    L.Picture(&done, "CompleteStar", 360, 560, 140, 140, "star");
+    L.Picture(&done, "CompleteStar", 360, 540, 120, 120, "star");
+    // The won panel lies over the part-won panel: the completion time is read here.
+    ui.playTime = &L.Label(&done, "PlayTime", "", 360, 635, 540, 44, 30);
     L.Control(&done, "NextButton", "Next", 360, 720, 300, 100, "button_green",
               Call(ui, &UIManager::NextLevel));
     L.Control(&done, "HomeButton", "Home", 360, 840, 260, 90, "button_blue",
@@ -278,15 +296,17 @@ void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {
 
     pf::GameObject& wait = L.Modal(&canvas, "WaitAdPanel", "Take a Break", 420);
     ui.waitAdPanel = &wait.AddComponent<Panel>(Panel::kModal);
+    L.Label(&wait, "WaitText", "The clock waits for you.", 360, 600, 540, 44, 30);
     L.Control(&wait, "ContinueButton", "Continue", 360, 700, 300, 100, "button_green",
               Call(ui, &UIManager::HideWaitPanel));
 
     pf::GameObject& special = L.Modal(&canvas, "SpecialPanel", "Free the Puppy!");
     ui.specialPanel = &special.AddComponent<Panel>(kStopsClock);
-    L.Picture(&special, "SpecialDog", 360, 560, 160, 160, "cage");
-    L.Control(&special, "WatchAdButton", "Watch Ad", 360, 720, 300, 100, "button_green",
+    L.Picture(&special, "SpecialDog", 360, 540, 140, 140, "cage");
+    L.Label(&special, "SpecialText", "Watch an ad to play the cage level.", 360, 645, 560, 44, 28);
+    L.Control(&special, "WatchAdButton", "Watch Ad", 360, 740, 300, 100, "button_green",
               Call(ui, &UIManager::StartSpecial));
-    L.Control(&special, "SkipButton", "Skip", 360, 840, 260, 90, "button_red",
+    L.Control(&special, "SkipButton", "Skip", 360, 855, 260, 90, "button_red",
               Call(ui, &UIManager::HideSpecialPanel));
 
     pf::GameObject& rate = L.Modal(&canvas, "RateUsPanel", "Enjoying Plankfall?");

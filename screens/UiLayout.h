@@ -50,12 +50,13 @@ class UiLayout {
         if (!text.empty()) Label(&o, name + "Label", text, x, y, w - 20, h - 10, labelPx, ui::kWhite);
         return b;
     }
-    // A modal panel: a dimmed full-screen backdrop that takes every tap, a framed window and a title.
+    // A modal panel: a dimmed full-screen backdrop that takes every tap, a framed window (of height h,
+    // centred at y) and a title.
     pf::GameObject& Modal(pf::GameObject* parent, const std::string& name, const std::string& title,
-                          float h = 560) {
+                          float h = 560, float y = 640) {
         pf::GameObject& o = Picture(parent, name, 360, 640, 720, 1280, "white", ui::kDim, true);
-        Picture(&o, name + "Window", 360, 640, 620, h, "panel");
-        Label(&o, name + "Title", title, 360, 640 - h / 2 + 70, 540, 70, 48);
+        Picture(&o, name + "Window", 360, y, 620, h, "panel");
+        Label(&o, name + "Title", title, 360, y - h / 2 + 70, 540, 70, 48);
         o.SetActive(false);
         return o;
     }
