@@ -128,8 +128,9 @@ TEST_F(StandIns, TheConsentFormIsDrawnOverEverythingAndItsAnswerLastsInTheDefaul
         dismissed = !e;
         dismissedOn = std::this_thread::get_id();
     });
-    // A panel the game makes afterwards is still drawn under the form.
+    // A panel made afterwards, even one on the ad overlay's high canvas, is still drawn under the form.
     pf::GameObject& later = engine.CreateObject("LaterPanel");
+    later.AddComponent<pf::Canvas>(1000);
     later.AddComponent<pf::UIElement>(pf::UiSize(720, 1280));
     later.AddComponent<pf::Image>("panel", pf::Color{1, 1, 1, 1});
     Frames(1);
