@@ -296,7 +296,7 @@ void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {
 
     pf::GameObject& wait = L.Modal(&canvas, "WaitAdPanel", "Take a Break", 420);
     ui.waitAdPanel = &wait.AddComponent<Panel>(Panel::kModal);
-    L.Label(&wait, "WaitText", "The clock waits for you.", 360, 600, 540, 44, 30);
+    L.Label(&wait, "WaitText", "Rest a moment: the clock waits.", 360, 600, 540, 44, 30);
     L.Control(&wait, "ContinueButton", "Continue", 360, 700, 300, 100, "button_green",
               Call(ui, &UIManager::HideWaitPanel));
 
@@ -367,6 +367,7 @@ void BuildSettings(Layout& L, pf::GameObject& canvas, UIManager& ui) {
 void BuildOverlays(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     pf::GameObject& pause = L.Modal(&canvas, "PausePanel", "Paused", 420);
     ui.pausePanel = &pause.AddComponent<Panel>(Panel::kModal);
+    L.Label(&pause, "PauseText", "The countdown waits for you.", 360, 600, 540, 44, 30);
     L.Control(&pause, "ResumeButton", "Resume", 360, 700, 300, 100, "button_green",
               Call(ui, &UIManager::UnpauseGame));
 
@@ -374,6 +375,7 @@ void BuildOverlays(Layout& L, pf::GameObject& canvas, UIManager& ui) {
 
     pf::GameObject& exit = L.Modal(&canvas, "ExitPanel", "Leave the Game?", 420);
     ui.exitPanel = &exit.AddComponent<Panel>(Panel::kModal);
+    L.Label(&exit, "ExitText", "Your progress is kept.", 360, 600, 540, 44, 30);
     L.Control(&exit, "StayButton", "Stay", 250, 700, 200, 100, "button_green",
               Call(ui, &UIManager::HideExitPanel));
     L.Control(&exit, "QuitButton", "Quit", 470, 700, 200, 100, "button_red", Call(ui, &UIManager::QuitApp));
