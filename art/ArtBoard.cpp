@@ -242,7 +242,10 @@ void PaintBackground(Canvas& c, int index) {
     for (int i = 0; i < 9; ++i) {
         float cx = W * Hash01(i, 1, seed), cy = H * Hash01(i, 2, seed);
         float r = W * (0.08f + 0.22f * Hash01(i, 3, seed));
-        c.FillColor(Circle(cx, cy, r), WithAlpha(l.deco, l.deco.a * (0.5f + Hash01(i, 4, seed))), r * 0.12f);
+        // Coverage ends half the edge ramp outside the circle: nothing beyond r + soft is touched.
+        const float soft = r * 0.12f;
+        c.FillColor(Circle(cx, cy, r), WithAlpha(l.deco, l.deco.a * (0.5f + Hash01(i, 4, seed))), soft,
+                    Around(cx, cy, r + soft, r + soft));
     }
     if (index == 2) {
         for (int i = 0; i < 140; ++i) {
@@ -257,9 +260,12 @@ void PaintBackground(Canvas& c, int index) {
         for (int layer = 0; layer < 2; ++layer) {
             float base = H * (0.86f + 0.07f * layer), amp = H * 0.025f;
             Rgba col = Shade(l.bottom, -0.12f - 0.12f * layer);
+            // Nothing above the highest crest (and its edge ramp) is touched.
+            Bounds below;
+            below.y0 = static_cast<int>(std::floor(base - amp)) - 3;
             c.FillColor(
                 [=](float x, float y) { return base + amp * std::sin(x / W * 6.2f + layer * 2.1f) - y; },
-                WithAlpha(col, 0.55f), 2.0f);
+                WithAlpha(col, 0.55f), 2.0f, below);
         }
     }
 }

@@ -33,7 +33,7 @@ void Transpose(const std::vector<float>& a, std::vector<float>& out, int w, int 
 }  // namespace
 
 RgbaImage Canvas::ToImage() const {
-    RgbaImage img(w_, h_);
+    RgbaImage img(w_, rows_);
     std::vector<Rgba> straight(px_.size());
     std::vector<uint8_t> known(px_.size());
     for (size_t i = 0; i < px_.size(); ++i) {
@@ -46,9 +46,10 @@ RgbaImage Canvas::ToImage() const {
         }
     }
     // Bleed colour two pixels outwards into the transparent area.
-    for (int pass = 0; pass < 2; ++pass) {
+    const int y0 = row0_, y1 = row0_ + rows_;
+    for (int pass = 0; pass < kBleed; ++pass) {
         std::vector<uint8_t> next = known;
-        for (int y = 0; y < h_; ++y)
+        for (int y = y0; y < y1; ++y)
             for (int x = 0; x < w_; ++x) {
                 size_t i = Index(x, y);
                 if (known[i]) continue;
@@ -57,7 +58,7 @@ RgbaImage Canvas::ToImage() const {
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
                         int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= w_ || ny >= h_) continue;
+                        if (nx < 0 || ny < y0 || nx >= w_ || ny >= y1) continue;
                         size_t j = Index(nx, ny);
                         if (!known[j]) continue;
                         r += straight[j].r, g += straight[j].g, b += straight[j].b, ++n;
@@ -69,11 +70,11 @@ RgbaImage Canvas::ToImage() const {
             }
         known.swap(next);
     }
-    for (int y = 0; y < h_; ++y)
+    for (int y = y0; y < y1; ++y)
         for (int x = 0; x < w_; ++x) {
             const Rgba& s = straight[Index(x, y)];
             const Rgba& p = px_[Index(x, y)];
-            uint8_t* o = img.at(x, y);
+            uint8_t* o = img.at(x, y - y0);
             o[0] = ToByte(s.r), o[1] = ToByte(s.g), o[2] = ToByte(s.b), o[3] = ToByte(p.a);
         }
     return img;

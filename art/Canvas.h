@@ -22,10 +22,21 @@ inline Bounds Around(float cx, float cy, float rx, float ry) {
 
 class Canvas {
   public:
-    Canvas(int w, int h)
-        : w_(std::max(w, 1)), h_(std::max(h, 1)), px_(static_cast<size_t>(w_) * h_, Rgba{0, 0, 0, 0}) {}
+    Canvas(int w, int h) : Canvas(w, h, 0, h) {}
+    // A band of a w x h picture: only rows [firstRow, firstRow + rows) are held and painted, the rest of
+    // every shape is skipped. Painting the same shapes band by band gives the same pixels as one canvas,
+    // in a fraction of the memory.
+    Canvas(int w, int h, int firstRow, int rows)
+        : w_(std::max(w, 1)),
+          h_(std::max(h, 1)),
+          row0_(std::clamp(firstRow, 0, h_ - 1)),
+          rows_(std::clamp(rows, 1, h_ - row0_)),
+          px_(static_cast<size_t>(w_) * rows_, Rgba{0, 0, 0, 0}) {}
+    // The whole picture's size (painters lay out shapes by it).
     int width() const { return w_; }
     int height() const { return h_; }
+    int firstRow() const { return row0_; }
+    int rows() const { return rows_; }
 
     // Composites the shape `sdf` painted by `paint(x, y)` (a straight-alpha Rgba) over the canvas.
     // `soft` is the width of the edge ramp in pixels: 1 is a crisp anti-aliased edge.
@@ -104,21 +115,52 @@ class Canvas {
         return {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
     }
 
-    // 8-bit straight alpha. Fully transparent pixels take the colour of their painted neighbours, so a
-    // texture filtered bilinearly shows no dark fringe at its edges.
+    // 8-bit straight alpha of the rows held (width() x rows()). Fully transparent pixels take the colour of
+    // their painted neighbours (up to kBleed pixels away), so a texture filtered bilinearly shows no dark
+    // fringe at its edges.
     RgbaImage ToImage() const;
+    static constexpr int kBleed = 2;
 
   private:
-    size_t Index(int x, int y) const { return static_cast<size_t>(y) * w_ + x; }
+    size_t Index(int x, int y) const { return static_cast<size_t>(y - row0_) * w_ + x; }
     void Clip(Bounds& b) const {
         b.x0 = std::max(b.x0, 0);
-        b.y0 = std::max(b.y0, 0);
+        b.y0 = std::max(b.y0, row0_);
         b.x1 = std::min(b.x1, w_);
-        b.y1 = std::min(b.y1, h_);
+        b.y1 = std::min(b.y1, row0_ + rows_);
     }
     int w_, h_;
+    int row0_, rows_;
     std::vector<Rgba> px_;
 };
+
+// Paints a w x h picture with `paint(Canvas&)` (which returns false when it has nothing to paint, and
+// must only draw through the canvas) band by band when it is large, so a big picture never holds its
+// float canvas whole. Returns an empty image when `paint` declined.
+template <class PaintFn>
+RgbaImage PaintBanded(int w, int h, const PaintFn& paint) {
+    constexpr int kBandPixels = 128 * 1024;
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    const int band = std::max(32, kBandPixels / w);
+    if (h <= band + 2 * Canvas::kBleed) {
+        Canvas c(w, h);
+        return paint(c) ? c.ToImage() : RgbaImage();
+    }
+    RgbaImage out(w, h);
+    for (int y0 = 0; y0 < h; y0 += band) {
+        const int y1 = std::min(h, y0 + band);
+        // The colour bleed reaches kBleed rows: paint that much beyond the band on both sides.
+        const int from = std::max(0, y0 - Canvas::kBleed), to = std::min(h, y1 + Canvas::kBleed);
+        Canvas c(w, h, from, to - from);
+        if (!paint(c)) return RgbaImage();
+        RgbaImage part = c.ToImage();
+        std::copy(part.rgba.begin() + static_cast<size_t>(y0 - from) * w * 4,
+                  part.rgba.begin() + static_cast<size_t>(y1 - from) * w * 4,
+                  out.rgba.begin() + static_cast<size_t>(y0) * w * 4);
+    }
+    return out;
+}
 
 // Blurs the alpha of `src` (three box passes, close to a Gaussian of the given radius) into a black
 // shadow image `pad` pixels larger on every side.

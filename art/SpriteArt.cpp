@@ -40,19 +40,9 @@ RgbaImage Resize(const RgbaImage& src, int w, int h) {
     return out;
 }
 
-RgbaImage MakeSprite(const std::string& name, int w, int h) {
-    w = std::clamp(w, 1, 4096);
-    h = std::clamp(h, 1, 4096);
-    SpriteInfo info = GetSpriteInfo(name);
-    if (!info.known) return MakePlaceholder(w, h);
-    if (info.fit == SpriteFit::NineSlice) {
-        // Painted at its design size; resampled when another size is asked for.
-        Canvas c(info.width, info.height);
-        PaintUi(c, name);
-        RgbaImage img = c.ToImage();
-        return (w == info.width && h == info.height) ? img : Resize(img, w, h);
-    }
-    Canvas c(w, h);
+namespace {
+// Paints the named sprite over the whole canvas; false for a name no painter knows.
+bool PaintNamed(Canvas& c, const std::string& name) {
     if (auto plank = ParsePlankName(name)) {
         PaintPlank(c, *plank, HashName(name.c_str()));
     } else if (auto n = IndexedName(name, "board", kBoardSkins)) {
@@ -81,10 +71,28 @@ RgbaImage MakeSprite(const std::string& name, int w, int h) {
         PaintCage(c, name == "cage_open");
     } else if (name.rfind("fx/", 0) == 0) {
         PaintFx(c, name);
-    } else if (!PaintIcon(c, name) && !PaintUi(c, name)) {
-        return MakePlaceholder(w, h);
+    } else {
+        return PaintIcon(c, name) || PaintUi(c, name);
     }
-    return c.ToImage();
+    return true;
+}
+}  // namespace
+
+RgbaImage MakeSprite(const std::string& name, int w, int h) {
+    w = std::clamp(w, 1, 4096);
+    h = std::clamp(h, 1, 4096);
+    SpriteInfo info = GetSpriteInfo(name);
+    if (!info.known) return MakePlaceholder(w, h);
+    if (info.fit == SpriteFit::NineSlice) {
+        // Painted at its design size; resampled when another size is asked for.
+        Canvas c(info.width, info.height);
+        PaintUi(c, name);
+        RgbaImage img = c.ToImage();
+        return (w == info.width && h == info.height) ? img : Resize(img, w, h);
+    }
+    // Painted in bands when large (boards, backgrounds): the name is read again for each band.
+    RgbaImage img = PaintBanded(w, h, [&name](Canvas& c) { return PaintNamed(c, name); });
+    return img.empty() ? MakePlaceholder(w, h) : img;
 }
 
 RgbaImage MakeSprite(const std::string& name) {

@@ -289,3 +289,25 @@ TEST(SpriteArt, ResizingKeepsTheColourOfEdgesInsteadOfDarkeningThem) {
         EXPECT_GT(edge, 0);
     }
 }
+
+TEST(SpriteArt, APictureQuiltedFromBandsEqualsOnePaintedWhole) {
+    // Shapes across the seams, a soft edge and transparent gaps, so the colour bleed works at every seam.
+    auto paint = [](Canvas& c) {
+        c.FillColor(Circle(60, 150, 70), Hex(0x3080F0), 6.0f);
+        c.Shadow(Circle(150, 300, 40), 12, Hex(0x102030, 0.6f));
+        c.Fill([](float, float y) { return std::fabs(y - 205.5f) - 9; },
+               [](float x, float y) { return Hex(0xE0A040, 0.3f + 0.7f * std::fmod(x * 0.37f + y, 1.0f)); });
+        c.Erase(Circle(90, 205, 12));
+        return true;
+    };
+    for (int w : {400, 5000}) {  // two bands; 5000 wide: bands of the fewest rows
+        Canvas whole(w, 420);
+        paint(whole);
+        RgbaImage expected = whole.ToImage();
+        RgbaImage banded = PaintBanded(w, 420, paint);
+        ASSERT_EQ(banded.width, w);
+        ASSERT_EQ(banded.height, 420);
+        EXPECT_TRUE(banded.rgba == expected.rgba) << "width " << w;
+    }
+    EXPECT_TRUE(PaintBanded(64, 64, [](Canvas&) { return false; }).empty());
+}
