@@ -23,7 +23,7 @@ std::string FindAssetsDir(const std::string& programDir) {
     return "";
 }
 
-bool SetUpGame(pf::Engine& engine, const Options& options) {
+bool SetUpGame(pf::Engine& engine, const Options& options, bool levelsLater) {
     std::string assets = options.assetsDir;
     if (assets.empty()) {
         assets = FindAssetsDir(pf::SdlBasePath());
@@ -32,17 +32,29 @@ bool SetUpGame(pf::Engine& engine, const Options& options) {
             return false;
         }
     }
-    try {
-        LevelCatalog::Current() = LevelCatalog::LoadFrom((std::filesystem::path(assets) / "levels").string());
-    } catch (const LevelError& e) {
-        pf::Log::Error(std::string("Level content refused: ") + e.what());
-        return false;
+    const std::string levels = (std::filesystem::path(assets) / "levels").string();
+    if (levelsLater) {
+        LevelCatalog::LoadInBackground(levels);
+    } else {
+        try {
+            LevelCatalog::Current() = LevelCatalog::LoadFrom(levels);
+        } catch (const LevelError& e) {
+            pf::Log::Error(std::string("Level content refused: ") + e.what());
+            return false;
+        }
     }
     RegisterGameScreens(engine);
     // The store's review sheet of the stand-in, drawn over every screen while it is open.
     if (auto* review = dynamic_cast<pf::StandInReviewService*>(engine.services().review))
         pf::InstallReviewSheet(engine, *review, {"Plankfall", "screw/1"});
     return true;
+}
+
+bool FinishLevels() {
+    std::string error;
+    if (LevelCatalog::FinishBackgroundLoad(error)) return true;
+    pf::Log::Error("Level content refused: " + error);
+    return false;
 }
 
 bool StartFirstScreen(pf::Engine& engine, const Options& options) {

@@ -13,7 +13,11 @@ class Engine;
 std::string FindAssetsDir(const std::string& programDir);
 
 // Loads the level catalog and registers the screens; returns false (after a log line) on bad content.
-bool SetUpGame(pf::Engine& engine, const Options& options);
+// With `levelsLater` the level files are read on a worker thread instead, and FinishLevels() reports
+// on them.
+bool SetUpGame(pf::Engine& engine, const Options& options, bool levelsLater = false);
+// Waits for the level files SetUpGame left to a worker; false (after the same log line) on bad content.
+bool FinishLevels();
 // Loads the first screen: the boot screen, or the one named by --start. False (after a log line) when
 // no screen has that name.
 bool StartFirstScreen(pf::Engine& engine, const Options& options);

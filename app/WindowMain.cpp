@@ -36,7 +36,9 @@ int RunWindowed(const Options& options) {
     services.calendar = services.ownCalendar.get();
     InstallPreferences(engine, options.dataDir ? *options.dataDir : pf::SdlPrefPath());
     if (!ApplyStandIns(engine, options)) return 2;
-    if (!SetUpGame(engine, options)) return 1;
+    // The boot screen shows no level: the level files are read while the first frame is made.
+    const bool levelsLater = options.startScreen.empty();
+    if (!SetUpGame(engine, options, levelsLater)) return 1;
     if (!StartFirstScreen(engine, options)) return 2;
     pf::WindowOptions window;
     window.icon = pf::art::WindowIcon();
@@ -51,7 +53,9 @@ int RunWindowed(const Options& options) {
             }
         };
     }
+    window.afterFirstPresent = [](pf::Engine&) { return FinishLevels(); };
     int status = pf::RunWindow(engine, pf::art::Sprites(), window);
+    if (!FinishLevels()) status = 1;  // the loop ended before its first present
     // The quit moment has been raised by the loop; the engine goes before the audio it plays through.
     services.audio = services.ownAudio.get();
     return status;

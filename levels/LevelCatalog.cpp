@@ -1,6 +1,20 @@
 #include "levels/LevelCatalog.h"
 
 #include <filesystem>
+#include <future>
+
+#include "platform/core/Log.h"
+
+namespace {
+std::future<LevelCatalog>& Pending() {
+    static std::future<LevelCatalog> pending;
+    return pending;
+}
+LevelCatalog& Installed() {
+    static LevelCatalog catalog;
+    return catalog;
+}
+}  // namespace
 
 LevelCatalog LevelCatalog::LoadFrom(const std::string& dir) {
     LevelCatalog c;
@@ -17,6 +31,25 @@ LevelCatalog LevelCatalog::LoadFrom(const std::string& dir) {
 }
 
 LevelCatalog& LevelCatalog::Current() {
-    static LevelCatalog catalog;
-    return catalog;
+    if (Pending().valid()) {
+        std::string error;
+        if (!FinishBackgroundLoad(error)) pf::Log::Error("Level content refused: " + error);
+    }
+    return Installed();
+}
+
+void LevelCatalog::LoadInBackground(const std::string& levelsDir) {
+    Pending() = std::async(std::launch::async, [levelsDir] { return LoadFrom(levelsDir); });
+}
+
+bool LevelCatalog::FinishBackgroundLoad(std::string& error) {
+    if (!Pending().valid()) return true;
+    try {
+        Installed() = Pending().get();
+    } catch (const LevelError& e) {
+        error = e.what();
+        Installed() = LevelCatalog();
+        return false;
+    }
+    return true;
 }

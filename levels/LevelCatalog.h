@@ -13,6 +13,13 @@ struct LevelCatalog {
 
     // Reads assets/levels/{easy,hard,cage,daily}/*.json under `levelsDir`; throws LevelError.
     static LevelCatalog LoadFrom(const std::string& levelsDir);
-    // The catalog the gameplay screen uses.
+    // The catalog the gameplay screen uses. Waits for a load started by LoadInBackground (a refused one
+    // leaves it empty, logged).
     static LevelCatalog& Current();
+
+    // Starts LoadFrom(levelsDir) on a worker thread, so the first frame need not wait for the level files.
+    static void LoadInBackground(const std::string& levelsDir);
+    // Waits for the load LoadInBackground started and makes it Current(). False when the content was
+    // refused, with the reason in `error`. True at once when no load is pending. Main thread only.
+    static bool FinishBackgroundLoad(std::string& error);
 };

@@ -228,6 +228,31 @@ void SdlRenderer::SetDetailScale(float scale) {
     if (impl_->sprites.detail() != before) impl_->texts.Clear();
 }
 
+std::vector<PaintedSprite> SdlRenderer::SpritesOf(const DrawList& list, const SpriteSource& sprites,
+                                                  float detail) {
+    std::vector<PaintedSprite> out;
+    const float ppu = list.camera.pixelsPerUnit();
+    for (const DrawItem& it : list.items) {
+        if (it.kind != DrawKind::Sprite || it.sprite.empty()) continue;
+        float w = std::fabs(it.size.x) * ppu, h = std::fabs(it.size.y) * ppu;
+        if (!(w >= 0.5f && h >= 0.5f && w < 1e5f && h < 1e5f)) continue;
+        SpriteInfo info = sprites.Info(it.sprite);
+        if (!info.known) continue;
+        PaintedSprite p;
+        p.name = it.sprite;
+        SdlTextureCache::PaintSize(info, w, h, std::clamp(detail, 1.0f, 3.0f), p.width, p.height);
+        bool seen = std::any_of(out.begin(), out.end(), [&](const PaintedSprite& q) {
+            return q.name == p.name && q.width == p.width && q.height == p.height;
+        });
+        if (!seen) out.push_back(std::move(p));
+    }
+    return out;
+}
+
+void SdlRenderer::PaintedAhead(std::vector<PaintedSprite> painted) {
+    impl_->sprites.Adopt(std::move(painted));
+}
+
 void SdlRenderer::ReleaseCaches() {
     impl_->sprites.Clear();
     impl_->texts.Clear();

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/DrawList.h"
 #include "platform/render/SpriteSource.h"
+#include "platform/sdl/SdlTextureCache.h"
 
 struct SDL_Renderer;
 
@@ -41,6 +43,14 @@ class SdlRenderer {
     void SetDetailScale(float scale);
     // Drops every cached texture (low memory); they are made again when next drawn.
     void ReleaseCaches();
+
+    // The sprites of `list` as this renderer would paint them at `detail` texture pixels per layout pixel
+    // (names and sizes, images empty), each once: to be painted ahead, on any thread, with the source's
+    // Paint, and handed to PaintedAhead.
+    static std::vector<PaintedSprite> SpritesOf(const DrawList& list, const SpriteSource& sprites,
+                                                float detail);
+    // Images painted ahead (see SpritesOf); the first frames use them instead of painting.
+    void PaintedAhead(std::vector<PaintedSprite> painted);
     RendererStats stats() const;
 
   private:

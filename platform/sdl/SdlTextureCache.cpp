@@ -57,12 +57,34 @@ SDL_Texture* SdlTextureCache::Upload(SDL_Renderer* renderer, const RgbaImage& im
     return t;
 }
 
+void SdlTextureCache::PaintSize(const SpriteInfo& info, float layoutW, float layoutH, float detail, int& w,
+                                int& h) {
+    if (info.fit == SpriteFit::Sized) {
+        w = Quantize(layoutW * detail);
+        h = Quantize(layoutH * detail);
+        return;
+    }
+    float scale = info.fit == SpriteFit::NineSlice ? 1.0f : detail;
+    w = std::clamp(static_cast<int>(std::lround(info.width * scale)), 1, kMaxTexture);
+    h = std::clamp(static_cast<int>(std::lround(info.height * scale)), 1, kMaxTexture);
+}
+
+void SdlTextureCache::Adopt(std::vector<PaintedSprite> painted) {
+    painted_ = std::move(painted);
+    paintedUntil_ = frame_ + 2;
+}
+
 SpriteTexture SdlTextureCache::Make(const std::string& name, const SpriteInfo& info, int w, int h) {
     SpriteTexture e;
     e.info = info;
-    RgbaImage img = !info.known    ? MakePlaceholder(w, h)
-                    : name.empty() ? Plain(w, h)
-                                   : sprites_.Paint(name, w, h);
+    RgbaImage img;
+    auto ahead = std::find_if(painted_.begin(), painted_.end(), [&](const PaintedSprite& p) {
+        return p.name == name && p.width == w && p.height == h && !p.image.empty();
+    });
+    if (ahead != painted_.end() && info.known)
+        img = std::move(ahead->image);
+    else
+        img = !info.known ? MakePlaceholder(w, h) : name.empty() ? Plain(w, h) : sprites_.Paint(name, w, h);
     e.placeholder = !info.known;
     e.width = img.width;
     e.height = img.height;
@@ -97,8 +119,9 @@ SpriteTexture& SdlTextureCache::Get(const std::string& name, float layoutW, floa
             Log::Warning("Unknown sprite \"" + name.substr(0, 200) + "\": drawing a placeholder");
         return Special(placeholder_, info, 16, 16);
     }
+    int w = 0, h = 0;
+    PaintSize(info, layoutW, layoutH, detail_, w, h);
     if (info.fit == SpriteFit::Sized) {
-        int w = Quantize(layoutW * detail_), h = Quantize(layoutH * detail_);
         auto& sizes = sized_[name];
         for (auto& e : sizes) {
             // A board shown a little larger or smaller is stretched rather than painted again.
@@ -111,9 +134,6 @@ SpriteTexture& SdlTextureCache::Get(const std::string& name, float layoutW, floa
         sizes.push_back(Make(name, info, w, h));
         return sizes.back();
     }
-    float scale = info.fit == SpriteFit::NineSlice ? 1.0f : detail_;
-    int w = std::clamp(static_cast<int>(std::lround(info.width * scale)), 1, kMaxTexture);
-    int h = std::clamp(static_cast<int>(std::lround(info.height * scale)), 1, kMaxTexture);
     return entries_[name] = Make(name, info, w, h);
 }
 
@@ -142,6 +162,8 @@ void SdlTextureCache::SetDetail(float d) {
 
 void SdlTextureCache::BeginFrame(uint64_t frame) {
     frame_ = frame;
+    // What the first frames after Adopt did not use was painted for something they did not show.
+    if (frame > paintedUntil_ && !painted_.empty()) painted_.clear();
     if (frame % kSweepEvery != 0) return;
     auto stale = [&](SpriteTexture& e) {
         if (frame_ - e.lastUsed <= kKeepFrames) return false;
@@ -169,6 +191,7 @@ void SdlTextureCache::Clear() {
     Destroy(placeholder_);
     entries_.clear();
     sized_.clear();
+    painted_.clear();
     plain_ = placeholder_ = SpriteTexture();
 }
 

@@ -28,6 +28,13 @@ struct SpriteTexture {
     RgbaImage source;  // kept until the shadow is made from it
 };
 
+// A sprite painted ahead of its first draw (on a worker thread, while the window is being made).
+struct PaintedSprite {
+    std::string name;
+    int width = 0, height = 0;  // texture pixels, as the cache would paint it
+    RgbaImage image;
+};
+
 class SdlTextureCache {
   public:
     // `sprites` must outlive the cache.
@@ -53,6 +60,12 @@ class SdlTextureCache {
     // Uploads an image as a blended, linearly filtered texture (nullptr on failure, logged).
     static SDL_Texture* Upload(SDL_Renderer* renderer, const RgbaImage& image);
 
+    // The texture size Get paints a known sprite at, drawn at layoutW x layoutH layout pixels.
+    static void PaintSize(const SpriteInfo& info, float layoutW, float layoutH, float detail, int& w, int& h);
+    // Images painted ahead: Get uses one instead of painting when name and size match. What the first
+    // frames have not used is dropped after them.
+    void Adopt(std::vector<PaintedSprite> painted);
+
   private:
     SpriteTexture Make(const std::string& name, const SpriteInfo& info, int w, int h);
     // The plain rectangle and the placeholder: made when first asked for, kept like the named ones.
@@ -65,6 +78,8 @@ class SdlTextureCache {
     std::unordered_map<std::string, std::vector<SpriteTexture>> sized_;  // boards, one entry per size in use
     SpriteTexture plain_, placeholder_;
     std::unordered_set<std::string> warned_;
+    std::vector<PaintedSprite> painted_;
+    uint64_t paintedUntil_ = 0;  // the last frame that may use them
     float detail_ = 1.0f;
     uint64_t frame_ = 0;
     int generated_ = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <future>
 #include <memory>
 
 #include "platform/core/Log.h"
@@ -43,12 +44,29 @@ void SetIcon(SDL_Window* window, const RgbaImage& icon) {
     SDL_FreeSurface(s);
 }
 
-// Texture detail for the window's real pixels: painted sprites are never magnified on a large screen.
-float DetailFor(SDL_Renderer* r) {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return 1;
+// Texture detail for `w` x `h` real pixels: painted sprites are never magnified on a large screen.
+float DetailFor(int w, int h) {
+    if (w <= 0 || h <= 0) return 1;
     float scale = std::min(w / kScreenWidth, h / kScreenHeight);
     return std::max(1.0f, std::round(scale * 2) / 2);
+}
+
+float DetailFor(SDL_Renderer* r) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r, &w, &h) != 0) return 1;
+    return DetailFor(w, h);
+}
+
+// Paints the sprites the first frame will show, on a worker thread: the window and the renderer take the
+// main thread meanwhile. The detail is the one a window of the asked size has; where the screen gives
+// another, the images do not fit and the frame paints its own.
+std::future<std::vector<PaintedSprite>> PaintFirstScreen(Engine& engine, const SpriteSource& sprites,
+                                                         const WindowOptions& o) {
+    auto list = SdlRenderer::SpritesOf(BuildDrawList(engine), sprites, DetailFor(o.width, o.height));
+    return std::async(std::launch::async, [&sprites, list = std::move(list)]() mutable {
+        for (PaintedSprite& p : list) p.image = sprites.Paint(p.name, p.width, p.height);
+        return std::move(list);
+    });
 }
 
 }  // namespace
@@ -58,6 +76,7 @@ int RunWindow(Engine& engine, const SpriteSource& sprites, const WindowOptions& 
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    auto firstSprites = PaintFirstScreen(engine, sprites, o);
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         Log::Error(std::string("Window: SDL video failed: ") + SDL_GetError());
         return 1;
@@ -83,11 +102,12 @@ int RunWindow(Engine& engine, const SpriteSource& sprites, const WindowOptions& 
 
     auto draw = std::make_unique<SdlRenderer>(renderer, sprites, o.renderer);
     draw->SetDetailScale(DetailFor(renderer));
+    draw->PaintedAhead(firstSprites.get());
     WindowEventState state;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const double target = 1.0 / std::max(o.fps, 1);
     Uint64 last = SDL_GetPerformanceCounter();
-    int frames = 0;
+    int frames = 0, status = 0;
     while (true) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event e;
@@ -119,6 +139,10 @@ int RunWindow(Engine& engine, const SpriteSource& sprites, const WindowOptions& 
                         static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
             std::fflush(stdout);
         }
+        if (frames == 1 && o.afterFirstPresent && !o.afterFirstPresent(engine)) {
+            status = 1;
+            break;
+        }
         if (o.afterFrame) o.afterFrame(engine, frames);
         if (o.maxFrames > 0 && frames >= o.maxFrames) break;
         // Without vsync (or with a faster display) hold the frame rate with a sleep.
@@ -129,7 +153,7 @@ int RunWindow(Engine& engine, const SpriteSource& sprites, const WindowOptions& 
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(kSubsystems);
-    return 0;
+    return status;
 }
 
 }  // namespace pf

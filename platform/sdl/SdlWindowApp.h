@@ -27,12 +27,15 @@ struct WindowOptions {
     bool stampFirstPresent = false;
     // Called after each presented frame with the frame number (from 1): tools and smoke tests.
     std::function<void(Engine&, int frame)> afterFrame;
+    // Called once, right after the first present: start-up work the first frame need not wait for.
+    // Returning false ends the loop with status 1 (the hook logs why).
+    std::function<bool(Engine&)> afterFirstPresent;
     RendererOptions renderer;
     RgbaImage icon;  // the window's icon (none when empty)
 };
 
 // Runs the loop until quit, drawing sprites from `sprites`. Returns 0 after a normal end, 1 when no window
-// or renderer could be made (the reason is logged).
+// or renderer could be made (the reason is logged) or afterFirstPresent failed.
 int RunWindow(Engine& engine, const SpriteSource& sprites, const WindowOptions& options);
 
 }  // namespace pf

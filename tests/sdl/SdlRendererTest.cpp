@@ -242,3 +242,40 @@ TEST_F(Renderer, TexturesArePaintedOnceAndReleasedOnRequest) {
     EXPECT_EQ(released.spriteTextures, 0);
     EXPECT_EQ(released.textTextures, 0);
 }
+
+TEST_F(Renderer, SpritesPaintedAheadAreDrawnInsteadOfPaintingThemAgain) {
+    offscreen->renderer().ReleaseCaches();
+    // A background, a board (painted for the size it is drawn at) and a nine-slice bar.
+    DrawList list;
+    list.clear = kClear;
+    list.items = {Sprite("bg/2", {0, 0}, {9, 16}), Sprite("board/3", {0, 0}, {5, 7}),
+                  Sprite("bar_bg", {0, -6}, {6, 0.6f}), Sprite("bg/2", {0, 0}, {9, 16})};
+    std::vector<PaintedSprite> ahead = SdlRenderer::SpritesOf(list, art::Sprites(), 1);
+    ASSERT_EQ(ahead.size(), 3u) << "each sprite once";
+    // Solid green stands in for the painted pictures: whatever shows green came from here.
+    for (PaintedSprite& p : ahead) {
+        p.image = RgbaImage(p.width, p.height);
+        for (size_t i = 0; i < p.image.rgba.size(); i += 4) p.image.rgba[i + 1] = p.image.rgba[i + 3] = 255;
+    }
+    offscreen->renderer().PaintedAhead(std::move(ahead));
+    list.items.pop_back();
+    list.items.erase(list.items.begin() + 1);  // the board is not drawn: its image is left over
+    list.items.push_back(Sprite("screw/1", {3, 5}, {1, 1}));
+    ASSERT_TRUE(offscreen->Draw(list));
+    RgbaImage img;
+    ASSERT_TRUE(offscreen->ReadPixels(img));
+    for (Vec2 at : {Vec2{-3, 3}, Vec2{2, -4}, Vec2{0, -6}}) {
+        Rgb c = At(img, at);
+        EXPECT_TRUE(c.g > 0.95f && c.r < 0.05f && c.b < 0.05f) << at.x << "," << at.y;
+    }
+    Rgb screw = At(img, {3, 5});
+    EXPECT_FALSE(screw.g > 0.95f && screw.r < 0.05f) << "painted for itself";
+    // After the first frames the leftovers are dropped: the board is painted when it comes.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(offscreen->Draw(list));
+    list.items = {Sprite("board/3", {0, 0}, {5, 7})};
+    ASSERT_TRUE(offscreen->Draw(list));
+    ASSERT_TRUE(offscreen->ReadPixels(img));
+    Rgb board = At(img, {0, 0});
+    EXPECT_FALSE(board.g > 0.95f && board.r < 0.05f && board.b < 0.05f);
+    offscreen->renderer().ReleaseCaches();
+}
