@@ -28,8 +28,11 @@ int RunWindowed(const Options& options) {
         }
         services.trace->SetWriter([&trace](const std::string& line) { trace << line << '\n' << std::flush; });
     }
-    // Sound through the mixer; it stays silent (and says so) on a machine without an audio device.
-    auto audio = std::make_unique<pf::SdlAudio>(services.trace, pf::art::Clips());
+    // Sound through the mixer; it stays silent (and says so) on a machine without an audio device. The
+    // device is looked for after the first frame, which plays nothing.
+    pf::AudioOptions sound;
+    sound.openLater = true;
+    auto audio = std::make_unique<pf::SdlAudio>(services.trace, pf::art::Clips(), sound);
     services.audio = audio.get();
     // Dates come from the machine's own clock and time zone.
     services.ownCalendar = std::make_unique<pf::SystemCalendarClock>();
@@ -53,7 +56,10 @@ int RunWindowed(const Options& options) {
             }
         };
     }
-    window.afterFirstPresent = [](pf::Engine&) { return FinishLevels(); };
+    window.afterFirstPresent = [&audio](pf::Engine&) {
+        audio->Open();
+        return FinishLevels();
+    };
     int status = pf::RunWindow(engine, pf::art::Sprites(), window);
     if (!FinishLevels()) status = 1;  // the loop ended before its first present
     // The quit moment has been raised by the loop; the engine goes before the audio it plays through.

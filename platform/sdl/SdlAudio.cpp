@@ -77,7 +77,18 @@ Wavs Synthesise(const ClipSource& clips, const std::vector<std::string>& names) 
 }  // namespace
 
 SdlAudio::SdlAudio(Trace*& trace, const ClipSource& clips, AudioOptions options)
-    : trace_(trace), options_(options), effectNames_(clips.EffectClips()), musicNames_(clips.MusicClips()) {
+    : trace_(trace),
+      options_(options),
+      effectNames_(clips.EffectClips()),
+      musicNames_(clips.MusicClips()),
+      clips_(clips) {
+    if (!options_.openLater) Open();
+}
+
+void SdlAudio::Open() {
+    if (tried_) return;
+    tried_ = true;
+    const ClipSource& clips = clips_;
     std::string why;
     StderrHold hold;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -113,6 +124,7 @@ SdlAudio::SdlAudio(Trace*& trace, const ClipSource& clips, AudioOptions options)
         }
         return Synthesise(clips, names);
     });
+    if (playing_) StartMusic();
 }
 
 void SdlAudio::OpenMusicGate(bool cancel) {
@@ -180,9 +192,16 @@ void SdlAudio::PlayOneShot(const std::string& clip) {
 void SdlAudio::PlayMusic(const std::string& clip, bool loop) {
     playing_ = true;
     looping_ = loop;
+    wanted_ = clip;
     if (trace_) trace_->Emit("music", {{"clip", clip}, {"loop", loop}, {"playing", true}});
     if (!Known(clip)) return Unknown(clip);
-    if (!open_) return;
+    StartMusic();
+}
+
+void SdlAudio::StartMusic() {
+    if (!open_ || !Known(wanted_)) return;
+    const std::string& clip = wanted_;
+    const bool loop = looping_;
     EnsureMusic();
     if (clip != musicName_) {
         if (music_) {

@@ -1,9 +1,9 @@
 // Audio through SDL_mixer: the effect clips of a clip source play as overlapping one-shots on 32 channels and
 // the music loop on the music stream. Every clip and music change is also reported to the trace, as the
 // recording backend does. When no audio device opens (a machine without sound, CI) the game runs silently
-// and the log says so once. The clips are made on worker threads at start (effects and music
-// apart); a play that comes before they are ready waits for them. Main thread only otherwise; SDL's audio
-// subsystem is opened and closed by this object.
+// and the log says so once. The clips are made on worker threads once the device is open (effects and
+// music apart); a play that comes before they are ready waits for them. Main thread only otherwise; SDL's
+// audio subsystem is opened and closed by this object.
 #pragma once
 #include <condition_variable>
 #include <future>
@@ -28,6 +28,8 @@ struct AudioOptions {
     int bufferFrames = 1024;
     float effectsVolume = 0.9f;  // 0..1
     float musicVolume = 0.45f;   // 0..1
+    // Leave the device to Open(): a window opens it after its first frame, which need not wait for it.
+    bool openLater = false;
 };
 
 class SdlAudio : public IAudio {
@@ -44,6 +46,9 @@ class SdlAudio : public IAudio {
     void StopMusic() override;
     bool musicPlaying() const override;
 
+    // Looks for the device and starts making the clips (once; the constructor does it unless openLater).
+    // What was played before is traced only; music asked for before starts now.
+    void Open();
     // Whether a device opened (false: silent, everything is still traced).
     bool deviceOpen() const { return open_; }
     // One-shots actually started on a mixer channel.
@@ -52,12 +57,16 @@ class SdlAudio : public IAudio {
   private:
     void EnsureEffects();
     void EnsureMusic();
+    // Plays wanted_ (when a device is open) from the start.
+    void StartMusic();
     bool Known(const std::string& clip) const;
     void Unknown(const std::string& clip);
 
     Trace*& trace_;
     AudioOptions options_;
     std::vector<std::string> effectNames_, musicNames_;
+    const ClipSource& clips_;
+    bool tried_ = false;
     bool open_ = false;
     bool sdlAudio_ = false;
     bool playing_ = false;
@@ -77,6 +86,7 @@ class SdlAudio : public IAudio {
     std::map<std::string, std::vector<uint8_t>> musicWavs_;  // the music streams from these bytes
     Mix_Music* music_ = nullptr;
     std::string musicName_;
+    std::string wanted_;  // the music last asked for
     std::unordered_set<std::string> unknown_;
 };
 

@@ -73,6 +73,27 @@ TEST(SdlAudio, PlaysAndTracesEveryClipWithADeviceOrWithout) {
     }
 }
 
+TEST(SdlAudio, OpenedLaterItPlaysNothingUntilThenAndStartsTheMusicAskedForMeanwhile) {
+    WithAudioDriver("dummy", [] {
+        Traced t;
+        AudioOptions later;
+        later.openLater = true;
+        SdlAudio audio(t.ptr, art::Clips(), later);
+        EXPECT_FALSE(audio.deviceOpen());
+        audio.PlayOneShot(art::EffectClipNames().front());
+        audio.PlayMusic("music", false);  // once, not looped: playing only while the stream really plays
+        EXPECT_EQ(audio.played(), 0);
+        audio.Open();
+        ASSERT_TRUE(audio.deviceOpen());
+        EXPECT_TRUE(audio.musicPlaying());
+        audio.PlayOneShot(art::EffectClipNames().front());
+        EXPECT_EQ(audio.played(), 1);
+        audio.Open();  // once only
+        EXPECT_EQ(t.Events("sound").size(), 2u);
+        EXPECT_EQ(t.Events("music"), std::vector<std::string>{"music"});
+    });
+}
+
 TEST(SdlAudio, UnknownClipsAreTracedAndLoggedOnce) {
     WithAudioDriver("dummy", [] {
         sdltest::LogCapture log;
