@@ -9,26 +9,19 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
 }
 
-// One horizontal box-blur pass of radius r over rows of `a` (w x h), into `out`.
-void BoxBlurRows(const std::vector<float>& a, std::vector<float>& out, int w, int h, int r) {
+// One box-blur pass of radius r along a line of n values, `stride` apart, in place (`tmp` holds the line).
+void BoxBlurLine(float* line, size_t stride, int n, int r, std::vector<float>& tmp) {
+    tmp.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) tmp[i] = line[i * stride];
     float inv = 1.0f / (2 * r + 1);
-    for (int y = 0; y < h; ++y) {
-        const float* row = &a[static_cast<size_t>(y) * w];
-        float* o = &out[static_cast<size_t>(y) * w];
-        float sum = 0;
-        for (int x = -r; x <= r; ++x) sum += (x >= 0 && x < w) ? row[x] : 0;
-        for (int x = 0; x < w; ++x) {
-            o[x] = sum * inv;
-            int add = x + r + 1, sub = x - r;
-            if (add < w) sum += row[add];
-            if (sub >= 0) sum -= row[sub];
-        }
+    float sum = 0;
+    for (int x = -r; x <= r; ++x) sum += (x >= 0 && x < n) ? tmp[x] : 0;
+    for (int x = 0; x < n; ++x) {
+        line[x * stride] = sum * inv;
+        int add = x + r + 1, sub = x - r;
+        if (add < n) sum += tmp[add];
+        if (sub >= 0) sum -= tmp[sub];
     }
-}
-
-void Transpose(const std::vector<float>& a, std::vector<float>& out, int w, int h) {
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) out[static_cast<size_t>(x) * h + y] = a[static_cast<size_t>(y) * w + x];
 }
 }  // namespace
 
@@ -82,25 +75,20 @@ RgbaImage Canvas::ToImage() const {
 
 RgbaImage MakeShadowImage(const RgbaImage& src, int radius, int pad) {
     int w = src.width + 2 * pad, h = src.height + 2 * pad;
-    std::vector<float> a(static_cast<size_t>(w) * h, 0.0f), tmp(a.size());
+    std::vector<float> a(static_cast<size_t>(w) * h, 0.0f);
     for (int y = 0; y < src.height; ++y)
         for (int x = 0; x < src.width; ++x)
             a[static_cast<size_t>(y + pad) * w + x + pad] = src.at(x, y)[3] / 255.0f;
     int r = std::max(1, radius / 2);  // three passes of radius r spread like a Gaussian of ~2r
-    for (int pass = 0; pass < 3; ++pass) {
-        BoxBlurRows(a, tmp, w, h, r);
-        a.swap(tmp);
-    }
-    Transpose(a, tmp, w, h);
-    a.swap(tmp);
-    for (int pass = 0; pass < 3; ++pass) {
-        BoxBlurRows(a, tmp, h, w, r);
-        a.swap(tmp);
-    }
-    Transpose(a, tmp, h, w);
+    // Rows, then columns, each line blurred in place: one plane of the shadow's size at a time.
+    std::vector<float> line;
+    for (int y = 0; y < h; ++y)
+        for (int pass = 0; pass < 3; ++pass) BoxBlurLine(&a[static_cast<size_t>(y) * w], 1, w, r, line);
+    for (int x = 0; x < w; ++x)
+        for (int pass = 0; pass < 3; ++pass) BoxBlurLine(&a[x], static_cast<size_t>(w), h, r, line);
     RgbaImage out(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) out.at(x, y)[3] = ToByte(tmp[static_cast<size_t>(y) * w + x]);
+        for (int x = 0; x < w; ++x) out.at(x, y)[3] = ToByte(a[static_cast<size_t>(y) * w + x]);
     return out;
 }
 
