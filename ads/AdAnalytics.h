@@ -6,28 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/Analytics.h"
+
 class AdAnalytics {
   public:
     // The design analytics service's codes of ad events.
-    enum class AdAction {
-        Undefined = 0,
-        Clicked = 1,
-        Show = 2,
-        FailedShow = 3,
-        RewardReceived = 4,
-        Request = 5,
-        Loaded = 6
-    };
-    enum class AdType {
-        Undefined = 0,
-        Video = 1,
-        RewardedVideo = 2,
-        Playable = 3,
-        Interstitial = 4,
-        OfferWall = 5,
-        Banner = 6,
-        AppOpen = 7
-    };
+    using AdAction = pf::AdAction;
+    using AdType = pf::AdType;
     // One parameter of a revenue event: a text or a number.
     struct Parameter {
         std::string name;

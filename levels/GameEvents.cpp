@@ -23,48 +23,38 @@ void Event(const std::string& name, const std::string& parameter, long long valu
 }
 
 AdAnalytics& ForAds() {
-    // The ad reports go to the event log and the trace in the form the services will take them.
+    // The ad clients' reports, to the three services.
     struct Reports : AdAnalytics {
-        static void Write(pf::Services& s, const std::string& kind, nlohmann::json fields,
-                          const char* service) {
-            nlohmann::json line = {{"service", service}, {"kind", kind}};
-            for (auto& [k, v] : fields.items()) line[k] = v;
-            s.eventLog.Write(line);
-            s.trace->Emit(kind, std::move(fields));
-        }
         void Event(const std::string& name, const std::string& parameter, const std::string& value) override {
             GameEvents::Event(name, parameter, value);
         }
         void AdEvent(AdAction action, AdType type, const std::string& sdkName,
                      const std::string& placement) override {
-            if (pf::Services* s = Outside())
-                Write(*s, "design_ad_event",
-                      {{"action", static_cast<int>(action)},
-                       {"type", static_cast<int>(type)},
-                       {"sdk", sdkName},
-                       {"placement", placement}},
-                      "design_analytics");
+            if (auto* s = Outside(); s && s->designAnalytics)
+                s->designAnalytics->NewAdEvent(action, type, sdkName, placement);
         }
         void RevenueEvents(const Parameters& parameters) override {
+            if (!Data::firebaseLoaded) return;
             pf::Services* s = Outside();
-            if (!s || !Data::firebaseLoaded) return;
-            nlohmann::json list = nlohmann::json::array();
-            for (auto& p : parameters)
-                list.push_back({{"name", p.name},
-                                {"value", p.isNumber ? nlohmann::json(p.number) : nlohmann::json(p.text)}});
-            for (const char* name : {"ad_impression", "paid_ad_impression"})
-                Write(*s, "analytics_event", {{"name", name}, {"params", list}}, "event_analytics");
+            if (!s || !s->eventAnalytics) return;
+            std::vector<pf::IEventAnalytics::Parameter> list;
+            for (const auto& p : parameters) {
+                pf::IEventAnalytics::Parameter out{p.name, p.text};
+                if (p.isNumber) out.value = p.number;
+                list.push_back(std::move(out));
+            }
+            s->eventAnalytics->LogEvent("ad_impression", list);
+            s->eventAnalytics->LogEvent("paid_ad_impression", list);
         }
         void TrackRevenue(const RevenueRecord& record) override {
             pf::Services* s = Outside();
-            if (!s) return;
-            nlohmann::json fields = {{"source", record.source},
-                                     {"revenue", record.revenue},
-                                     {"currency", record.currency},
-                                     {"network", record.network}};
-            if (record.hasUnit) fields["unit"] = record.unit;
-            if (record.hasPlacement) fields["placement"] = record.placement;
-            Write(*s, "attribution_revenue", fields, "attribution");
+            if (!s || !s->attribution) return;
+            pf::AdRevenue revenue(record.source);
+            revenue.SetRevenue(record.revenue, record.currency);
+            revenue.network = record.network;
+            if (record.hasUnit) revenue.unit = record.unit;
+            if (record.hasPlacement) revenue.placement = record.placement;
+            s->attribution->TrackAdRevenue(revenue);
         }
     };
     static Reports reports;

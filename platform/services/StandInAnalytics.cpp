@@ -66,12 +66,13 @@ void StandInDesignAnalytics::NewProgressionEvent(ProgressionStatus status, const
 
 void StandInDesignAnalytics::NewAdEvent(AdAction action, AdType type, const std::string& sdkName,
                                         const std::string& placement) {
-    Report("ad_event", {{"action", AdActionName(action)},
-                        {"actionCode", static_cast<int>(action)},
-                        {"adType", AdTypeName(type)},
-                        {"adTypeCode", static_cast<int>(type)},
-                        {"sdk", sdkName},
-                        {"placement", placement}});
+    // Named apart from the ad clients' own "ad_event" lines (an SDK's event handled by a client).
+    Report("design_ad_event", {{"action", static_cast<int>(action)},
+                               {"actionName", AdActionName(action)},
+                               {"type", static_cast<int>(type)},
+                               {"typeName", AdTypeName(type)},
+                               {"sdk", sdkName},
+                               {"placement", placement}});
 }
 
 std::string StandInDesignAnalytics::GetRemoteConfigsValueAsString(const std::string& key,

@@ -56,6 +56,7 @@ struct AdRun : ProgramRun {
         return true;
     }
     std::vector<json> Dumps() const { return Events("dump"); }
+    std::vector<json> eventLog;  // the reports the stand-in services kept in the data folder
     static bool Shows(const json& dump, const std::string& panel) {
         const auto& panels = dump["ui"]["panels"];
         return std::find(panels.begin(), panels.end(), panel) != panels.end();
@@ -78,6 +79,8 @@ AdRun RunAds(const std::string& script, const std::string& standIns = "{}",
         pftest::RunPlankfall(script, dir.path(),
                              "--network on --assets " + kAssets + " --data-dir " + (dir / "data").string() +
                                  " --stand-ins " + (dir / "standins.json").string() + " " + args);
+    std::ifstream log(dir / "data" / "events.jsonl");
+    for (std::string line; std::getline(log, line);) r.eventLog.push_back(json::parse(line, nullptr, false));
     return r;
 }
 
@@ -281,6 +284,55 @@ const AdCase kAdCases[] = {
          EXPECT_EQ(r.Count("ad_request", {{"format", "rewarded"}, {"route", "none"}}), 1);
          EXPECT_EQ(r.Count("ad_request", {{"format", "app_open"}}), 0);
          EXPECT_FALSE(r.Dumps().back()["ads"]["canShowAppOpenAd"].get<bool>());
+     }},
+    // The revenue of a paid impression from a network other than the ad network's own adapter: both events
+    // with the six parameters in order, then the attribution record, in the trace and at the services.
+    {"RevenueOfAnotherNetworkSendsBothEventsAndTheAttributionRecord",
+     R"({"mediation": {"interstitial": {"network": "Unity Ads", "revenue": 0.0125}}})", "{}", "",
+     kFailPart + "click RetryButton\nframes 3\n",
+     [](const AdRun& r) {
+         const json params = json::parse(R"([
+             {"name": "ad_platform", "value": "AppLovin"}, {"name": "ad_source", "value": "Unity Ads"},
+             {"name": "ad_unit_name", "value": "a1b2c3d4e5f60002"}, {"name": "ad_format", "value": "INTER"},
+             {"name": "value", "value": 0.0125}, {"name": "currency", "value": "USD"}])");
+         const json record =
+             json::parse(R"({"source": "applovin_max_sdk", "revenue": 0.0125, "currency": "USD",
+             "network": "Unity Ads", "unit": "INTER_a1b2c3d4e5f60002", "placement": ""})");
+         // The interstitial's reports, in the order sent.
+         std::vector<std::string> sent;
+         for (const auto& l : r.lines) {
+             if (l.value("ev", "") == "analytics_event" && l.contains("params") && l["params"] == params)
+                 sent.push_back(l["name"]);
+             if (AdRun::Matches(l, {{"ev", "attribution_revenue"}, {"unit", "INTER_a1b2c3d4e5f60002"}})) {
+                 json fields = l;
+                 for (const char* k : {"ev", "frame", "t"}) fields.erase(k);
+                 EXPECT_EQ(fields, record);
+                 sent.push_back("attribution");
+             }
+         }
+         EXPECT_EQ(sent, (std::vector<std::string>{"ad_impression", "paid_ad_impression", "attribution"}));
+         int logged = 0;
+         for (const auto& e : r.eventLog) {
+             logged +=
+                 e.value("service", "") == "event_analytics" && e.contains("params") && e["params"] == params;
+             logged +=
+                 e.value("service", "") == "attribution" && e.value("unit", "") == "INTER_a1b2c3d4e5f60002";
+         }
+         EXPECT_EQ(logged, 3) << "the services received the three reports";
+     }},
+    // The network's own adapter with the impressions switch off: the attribution record alone.
+    {"RevenueOfTheNetworksOwnAdapterWithTheSwitchOffSendsTheRecordAlone",
+     R"({"mediation": {"interstitial": {"network": "Google AdMob"}}})", R"({"MaxAdmobImpression": false})",
+     "", kFailPart + "click RetryButton\nframes 3\n",
+     [](const AdRun& r) {
+         EXPECT_EQ(r.Count("ad_event", {{"format", "interstitial"}, {"event", "revenue_paid"}}), 1);
+         int events = 0;
+         for (const auto& l : r.Where("analytics_event"))
+             events += l.contains("params") && l["params"][3]["value"] == "INTER";
+         EXPECT_EQ(events, 0);
+         EXPECT_EQ(r.Count("attribution_revenue",
+                           {{"unit", "INTER_a1b2c3d4e5f60002"}, {"network", "Google AdMob"}}),
+                   1);
      }},
     // The shop's free tickets, with an SDK that reports the reward twice: paid once.
     {"AFreeTicketsAdReportedTwicePaysOnce", R"({"mediation": {"rewarded": {"rewardEvents": 2}}})", "{}", "",
