@@ -227,10 +227,21 @@ const AdCase kAdCases[] = {
          EXPECT_EQ(r.Count("reward_item_given", {{"item", 1}}), 1);
      }},
     // A restart asks for an interstitial, even on level 1, where advancing would not.
-    {"RestartingLevelOneShowsAnInterstitial", "{}", "{}", "", kFailPart + "click RetryButton\nframes 2\n",
+    // The screen reloads behind the ad; the app-open permission, taken away by the request, comes back
+    // 3 s after the ad is closed.
+    {"RestartingLevelOneShowsAnInterstitial", "{}", "{}", "",
+     kFailPart +
+         "click RetryButton\nframes 2\ndump\nwait 4\nclick AdCloseButton\nwait 2.5\ndump\nwait 1\ndump\n",
      [](const AdRun& r) {
          EXPECT_EQ(r.Count("ad_request", {{"format", "interstitial"}, {"route", "max"}}), 1);
          EXPECT_EQ(r.Count("panel_shown", {{"panel", "AdFullScreen"}, {"format", "interstitial"}}), 1);
+         EXPECT_EQ(r.Count("screen_loaded", {{"name", "GamePlay"}}), 2);
+         EXPECT_EQ(r.Count("ad_event", {{"format", "interstitial"}, {"event", "hidden"}}), 1);
+         auto dumps = r.Dumps();
+         ASSERT_EQ(dumps.size(), 4u);
+         EXPECT_FALSE(dumps[1]["ads"]["canShowAppOpenAd"].get<bool>());
+         EXPECT_FALSE(dumps[2]["ads"]["canShowAppOpenAd"].get<bool>()) << "2.5 s after the close";
+         EXPECT_TRUE(dumps[3]["ads"]["canShowAppOpenAd"].get<bool>()) << "3.5 s after the close";
      }},
     // The device memory gate, against a device above it: no banner, no wait panel after 20 s idle, and
     // the interstitial of a restart through the network client.
