@@ -29,6 +29,8 @@ TEST(ThreadDispatcher, ManyProducersKeepTheirOrderThroughNestedPostsAndFailures)
     std::vector<std::vector<int>> seen(kProducers);
     std::vector<int> nestedSeen(kProducers, 0);
     int drains = 0;
+    size_t ranWhileProducing = 0;  // how much of the work overlapped the producers
+    std::atomic<int> done{0};
     std::atomic<int> started{0};
     std::atomic<bool> go{false};
 
@@ -41,6 +43,7 @@ TEST(ThreadDispatcher, ManyProducersKeepTheirOrderThroughNestedPostsAndFailures)
             for (int i = 0; i < kPerProducer; ++i) {
                 dispatcher.Post([&, p, i] {
                     seen[p].push_back(i);
+                    if (done.load() == 0) ++ranWhileProducing;
                     if (i % kNestEvery == 0) {
                         size_t parentAt = seen[p].size();
                         dispatcher.Post([&, p, parentAt] {
@@ -58,7 +61,6 @@ TEST(ThreadDispatcher, ManyProducersKeepTheirOrderThroughNestedPostsAndFailures)
     go = true;
 
     size_t ran = 0;
-    std::atomic<int> done{0};
     std::thread joiner([&] {
         for (auto& t : producers) t.join();
         done = 1;
@@ -88,9 +90,10 @@ TEST(ThreadDispatcher, ManyProducersKeepTheirOrderThroughNestedPostsAndFailures)
     EXPECT_EQ(failures, kProducers * throwsPer);
     EXPECT_TRUE(dispatcher.adEventsQueueEmpty());
     std::printf(
-        "[ dispatcher ] %d threads x %d actions + %zu nested, %d throwing: %zu run in %d drains, "
-        "%.1f ms\n",
-        kProducers, kPerProducer, size_t(kProducers) * nestedPer, kProducers * throwsPer, ran, drains, ms);
+        "[ dispatcher ] %d threads x %d actions + %zu nested, %d throwing: %zu run in %d drains "
+        "(%zu while the producers ran), %.1f ms\n",
+        kProducers, kPerProducer, size_t(kProducers) * nestedPer, kProducers * throwsPer, ran, drains,
+        ranWhileProducing, ms);
 }
 
 TEST(ThreadDispatcher, WorkQueuedByWorkRunsInTheSameDrainUpToTheBoundThenWaitsWithOneLogLine) {
