@@ -7,32 +7,13 @@
 #include "startup/Data.h"
 #include "startup/FirebaseRemote.h"
 #include "tests/startup/BootFixture.h"
+#include "tests/startup/ServedRemoteValues.h"
 
 namespace {
 
 using Values = std::map<std::string, std::string>;
 
-const Values kServed = {
-    {"MaxMemoryLimit", "2048"},
-    {"Show_Max_Ads", "true"},
-    {"canShowAdmobeAds", "1"},
-    {"Show_Ads_With_Version", "1"},
-    {"Version_Number", "9.9.9"},
-    {"MaxAdmob_Impression", "0"},
-    {"LevelPerAd", "3"},
-    {"InterStartLevel", "5"},
-    {"Mrec_Ads", "0"},
-    {"Idle_Wait_Time", "45"},
-    {"Cash_Per_Level", "7"},
-    {"Loading_Time", "0.3"},
-    {"WarningZone", "20"},
-    {"Notify_Title", "Come back!"},
-    {"Notify_Desc", "New planks are waiting."},
-    {"Notify_Time", "90"},
-    {"DogLevelAt", "6"},
-    {"Ad_Ticket_In_Shop", "5"},
-    {"RateUsAt", "8"},
-};
+const Values& kServed = pftest::kServedRemoteValues;
 
 struct Targets {
     int memory;

@@ -9,34 +9,19 @@
 #include <vector>
 
 #include "tests/platform/storage/TempDir.h"
+#include "tests/startup/ServedRemoteValues.h"
 #include "tests/support/RunPlankfall.h"
 
 namespace {
 
 using nlohmann::json;
 
-// Every key served with a value unlike its default; the version is not the stand-in device's.
-const std::map<std::string, std::string> kServed = {
-    {"MaxMemoryLimit", "2048"},
-    {"Show_Max_Ads", "false"},
-    {"canShowAdmobeAds", "1"},
-    {"Show_Ads_With_Version", "1"},
-    {"Version_Number", "9.9.9"},
-    {"MaxAdmob_Impression", "0"},
-    {"LevelPerAd", "3"},
-    {"InterStartLevel", "5"},
-    {"Mrec_Ads", "0"},
-    {"Idle_Wait_Time", "45"},
-    {"Cash_Per_Level", "7"},
-    {"Loading_Time", "0.3"},
-    {"WarningZone", "20"},
-    {"Notify_Title", "Come back!"},
-    {"Notify_Desc", "New planks are waiting."},
-    {"Notify_Time", "90"},
-    {"DogLevelAt", "6"},
-    {"Ad_Ticket_In_Shop", "5"},
-    {"RateUsAt", "8"},
-};
+// Every key served with a value unlike its default, ads of the mediation SDK switched off.
+const std::map<std::string, std::string> kServed = [] {
+    auto served = pftest::kServedRemoteValues;
+    served["Show_Max_Ads"] = "false";
+    return served;
+}();
 
 // The dump's tuning member after the served set: the target of each key.
 const json kServedTuning = {{"memorySizeForMax", 2048},
