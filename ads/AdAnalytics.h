@@ -37,6 +37,8 @@ class AdAnalytics {
     // An ad event of the design analytics service.
     virtual void AdEvent(AdAction action, AdType type, const std::string& sdkName,
                          const std::string& placement) = 0;
+    // A design event of the design analytics service (always sent).
+    virtual void DesignEvent(const std::string& text) = 0;
     // "ad_impression" then "paid_ad_impression", each with the parameters in order (only while the event
     // analytics service is ready).
     virtual void RevenueEvents(const Parameters& parameters) = 0;

@@ -33,6 +33,7 @@ AdAnalytics& ForAds() {
             if (auto* s = Outside(); s && s->designAnalytics)
                 s->designAnalytics->NewAdEvent(action, type, sdkName, placement);
         }
+        void DesignEvent(const std::string& text) override { GameEvents::Design(text); }
         void RevenueEvents(const Parameters& parameters) override {
             if (!Data::firebaseLoaded) return;
             pf::Services* s = Outside();

@@ -92,7 +92,6 @@ void Data::InitializeAdmob() {
 void Data::OnAdmobInitialized() {
     admobStarting_ = false;
     admobInitilized = true;
-    pf::Log::Info("Admob init");
     AdmobAdsManager::Instance().InitializeAdmobAds();
     GameConstants::isAdmobInitialized = true;
 }

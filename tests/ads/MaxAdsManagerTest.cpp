@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ads/MaxAdsManager.h"
+#include "levels/GameEvents.h"
 #include "platform/services/AdOverlay.h"
 #include "platform/services/StandInMediationSdk.h"
-#include "levels/GameEvents.h"
 #include "startup/Data.h"
 #include "tests/levels/FlowFixture.h"
 #include "tests/platform/storage/LogCapture.h"
@@ -94,10 +94,14 @@ TEST_F(MaxAds, EveryInterstitialFailingOverTenLevelAdvancesKeepsOneLoadChain) {
         EXPECT_LE(mediation().pendingLoads(AdFormat::Interstitial, max().InterstitialadUnitId), 1);
     }
     EXPECT_EQ(Count("ad_request", "format", "interstitial"), 10);
-    EXPECT_EQ(Count("sdk_call", "call", "Show"), 10);
     // 10.5 s of failures: loads at 0, 2.5, 7, 15.5 (0.5 s answer, then 2, 4, 8 s): one chain.
-    int loads = 0;
-    for (auto& l : Events("sdk_call")) loads += l["call"] == "Load" && l["format"] == "interstitial";
+    int shows = 0, loads = 0;
+    for (auto& l : Events("sdk_call")) {
+        if (l["sdk"] != "mediation") continue;  // the network client, started by the level advances
+        shows += l["call"] == "Show";
+        loads += l["call"] == "Load" && l["format"] == "interstitial";
+    }
+    EXPECT_EQ(shows, 10);
     EXPECT_EQ(loads, 3);
     EXPECT_EQ(max().retryAttemptInterstitial, 3);
     EXPECT_GE(Count("ad_load_skipped", "format", "interstitial"), 9);
