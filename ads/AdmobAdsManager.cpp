@@ -68,7 +68,9 @@ void AdmobAdsManager::SetRewardedReady(bool ready) {
 
 void AdmobAdsManager::InitializeAdmobAds() {
     pf::Log::Info("Admob init");
-    OnAdsLoaded = InitAction;
+    // The SDK starts seconds after the gameplay screen: a rewarded-ad button made since then keeps its
+    // readiness check, or it would never hear that an ad loaded or was used up.
+    if (!OnAdsLoaded) OnAdsLoaded = InitAction;
     engine().services().trace->Emit("boot", {{"step", "InitializeAdmobAds"}});
     MaxAdsManager::Instance().SetAdmobInstance(this);
     LoadRewardedAd();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ads/AdmobAdsManager.h"
 #include "ads/MaxAdsManager.h"
 #include "board/Controller.h"
 #include "board/Hole.h"
@@ -91,6 +92,24 @@ nlohmann::ordered_json DumpState(pf::Engine& engine) {
         out["ads"]["isMRecShowing"] = max.isMRecShowing;
         out["ads"]["isMRecReady"] = max.isMRecReady;
         out["ads"]["networkClient"] = max.admobeInstance != nullptr;
+    }
+    if (AdmobAdsManager::Exists()) {
+        AdmobAdsManager& admob = AdmobAdsManager::Instance();
+        auto chain = [&](pf::NetworkAdFormat f) {
+            const auto& c = admob.chain(f);
+            return c.pending ? "pending" : c.scheduled ? "scheduled" : "idle";
+        };
+        out["ads"]["network"] = {{"RewardedAdIndex", admob.RewardedAdIndex},
+                                 {"InterstitialAdIndex", admob.InterstitialAdIndex},
+                                 {"retryRewardedAttempt", admob.retryRewardedAttempt},
+                                 {"retryInterstitialAttempt", admob.retryInterstitialAttempt},
+                                 {"loadedRewardedId", admob.loadedRewardedId},
+                                 {"loadedInterstitialId", admob.loadedInterstitialId},
+                                 {"rewardedLoad", chain(pf::NetworkAdFormat::Rewarded)},
+                                 {"interstitialLoad", chain(pf::NetworkAdFormat::Interstitial)},
+                                 {"rewardedAd", admob.rewardedAd != nullptr},
+                                 {"interstitial", admob.interstitial != nullptr},
+                                 {"rewardPending", admob.rewardPending()}};
     }
     auto& gc = GameConstants::Instance();
     out["record"] = {{"currentLevelNo", gc.currentLevelNo},

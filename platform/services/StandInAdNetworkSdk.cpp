@@ -96,11 +96,10 @@ void ReadFormat(const nlohmann::json& j, StandInAdNetworkSdk::FormatScript& s, c
             Warn(where + ".valueMicros", "must be a whole number of micros from 0 to 10^12");
     }
     if (auto it = j.find("currency"); it != j.end()) {
-        const bool code = it->is_string() && it->get<std::string>().size() == 3 &&
-                          std::all_of(it->get<std::string>().begin(), it->get<std::string>().end(),
-                                      [](char c) { return c >= 'A' && c <= 'Z'; });
-        if (code)
-            s.currency = *it;
+        const std::string code = it->is_string() ? it->get<std::string>() : "";
+        if (code.size() == 3 &&
+            std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+            s.currency = code;
         else
             Warn(where + ".currency", "must be a three-letter ISO code such as \"EUR\"");
     }
