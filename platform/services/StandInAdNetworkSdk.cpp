@@ -103,6 +103,12 @@ void ReadFormat(const nlohmann::json& j, StandInAdNetworkSdk::FormatScript& s, c
         else
             Warn(where + ".currency", "must be a three-letter ISO code such as \"EUR\"");
     }
+    if (auto it = j.find("paidOn"); it != j.end()) {
+        if (*it == "open" || *it == "close")
+            s.paidOnClose = *it == "close";
+        else
+            Warn(where + ".paidOn", "must be \"open\" or \"close\"");
+    }
     if (auto it = j.find("adSource"); it != j.end()) {
         if (it->is_string() && !it->get<std::string>().empty() && it->get<std::string>().size() <= 64)
             s.adSource = *it;
@@ -189,14 +195,19 @@ class FullScreenAd : public Base, public std::enable_shared_from_this<FullScreen
         ad.onClicked = [sdk, alive, self] {
             if (!alive.expired()) sdk->Later([self] { self->events.clicked.Raise(); });
         };
-        ad.onClosed = [sdk, alive, self](bool) {
-            if (!alive.expired()) sdk->Later([self] { self->events.fullScreenClosed.Raise(); });
+        const bool paidOnClose = s.paidOnClose;
+        ad.onClosed = [sdk, alive, self, paidOnClose](bool) {
+            if (alive.expired()) return;
+            sdk->Later([self, paidOnClose] {
+                self->events.fullScreenClosed.Raise();
+                if (paidOnClose) self->events.paid.Raise(self->value_);
+            });
         };
         AdOverlay::Get(*engine).ShowFullScreen(std::move(ad));
-        sdk_->Later([self] {
+        sdk_->Later([self, paidOnClose] {
             self->events.fullScreenOpened.Raise();
             self->events.impressionRecorded.Raise();
-            self->events.paid.Raise(self->value_);
+            if (!paidOnClose) self->events.paid.Raise(self->value_);
         });
     }
 

@@ -40,6 +40,7 @@ class StandInAdNetworkSdk : public IAdNetworkSdk {
         std::string adSource = "AdMob Network";  // the adapter's ad source name in the response information
         double closeAfter = 3;                   // real seconds until the close control appears
         double watchSeconds = 10;                // real seconds a rewarded ad runs before it pays
+        bool paidOnClose = false;  // the paid event comes right after the close instead of at the opening
     };
 
     explicit StandInAdNetworkSdk(Trace*& trace);
@@ -47,7 +48,8 @@ class StandInAdNetworkSdk : public IAdNetworkSdk {
 
     // {"initCompletes": bool, "rewarded" | "interstitial" | "appOpen" | "banner": {"units": [["fail"],
     //  ["fail", "ok"]], "loads": ["ok"], "shows": ["ok"], "latency": s, "rewardEvents": n,
-    //  "valueMicros": n, "currency": "EUR", "adSource": "...", "closeAfter": s, "watchSeconds": s}}.
+    //  "valueMicros": n, "currency": "EUR", "adSource": "...", "closeAfter": s, "watchSeconds": s, "paidOn":
+    //  "open" | "close"}}.
     // Missing members keep their values; a wrong one is named in the log and ignored. A format given anew
     // starts its script from the first entries (and counts its units from the first again).
     void Configure(const nlohmann::json& config);

@@ -90,11 +90,16 @@ TEST(NetworkClientProgram, InterstitialUnitsFailFailOkWalkTheListAndAClosedAdSta
     EXPECT_EQ(dump["loadedInterstitialId"], kInter[2]);
 }
 
-TEST(NetworkClientProgram, ARewardedAdFromTheNetworkPaysOnceAndTheButtonWaitsForTheNextLoad) {
+// With the event analytics service ready (its dependency check passes) and not ready.
+class NetworkRewardedProgram : public ::testing::TestWithParam<bool> {};
+
+TEST_P(NetworkRewardedProgram, ARewardedAdFromTheNetworkPaysOnceAndTheButtonWaitsForTheNextLoad) {
+    const bool ready = GetParam();
     // The mediation client holds no rewarded ad; the network's third unit delivers after two failures.
     pftest::TempDir dir;
     auto r = RunWith(dir,
-                     {{"mediation", {{"rewarded", {{"loads", {"fail"}}}}}},
+                     {{"remoteConfig", {{"dependencies", ready ? "Available" : "UnavailableOther"}}},
+                      {"mediation", {{"rewarded", {{"loads", {"fail"}}}}}},
                       {"adNetwork",
                        {{"rewarded",
                          {{"units", {{"fail", "ok"}, {"fail"}, {"ok", "fail"}}},
@@ -151,11 +156,21 @@ TEST(NetworkClientProgram, ARewardedAdFromTheNetworkPaysOnceAndTheButtonWaitsFor
     EXPECT_EQ(retries[2]["seconds"], 2);
     EXPECT_EQ(loads[4].first - loads[3].first, 60 + 120);
 
-    // The paid impression: no events while the event analytics service is not ready, the record always.
-    int impressions = 0;
+    // The paid impression: the two events only while the event analytics service is ready, the record
+    // always, each with the value divided in single precision and the currency.
+    EXPECT_EQ(dumps[0]["ads"]["firebaseLoaded"], ready);
+    std::vector<nlohmann::json> events;
     for (auto& e : r.Events("analytics_event"))
-        impressions += e["name"] == "ad_impression" || e["name"] == "paid_ad_impression";
-    EXPECT_EQ(impressions, 0);
+        if ((e["name"] == "ad_impression" || e["name"] == "paid_ad_impression") &&
+            e["params"][0]["value"] == "Admob")
+            events.push_back(e);
+    ASSERT_EQ(events.size(), ready ? 2u : 0u);
+    for (auto& e : events) {
+        EXPECT_EQ(e["params"][2]["value"], kRewarded[2]);
+        EXPECT_EQ(e["params"][3]["value"], "Admob_Rewarded");
+        EXPECT_EQ(e["params"][4]["value"].get<double>(), 1.2345670461654663);
+        EXPECT_EQ(e["params"][5]["value"], "EUR");
+    }
     std::vector<nlohmann::json> records;
     for (auto& rec : r.Events("attribution_revenue"))
         if (rec["source"] == "admob_sdk") records.push_back(rec);
@@ -166,6 +181,9 @@ TEST(NetworkClientProgram, ARewardedAdFromTheNetworkPaysOnceAndTheButtonWaitsFor
     EXPECT_FALSE(records[0].contains("unit"));
     EXPECT_FALSE(records[0].contains("placement"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Analytics, NetworkRewardedProgram, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Ready" : "NotReady"; });
 
 TEST(NetworkClientProgram, ANetworkSdkThatNeverStartsLeavesAMediationShowFailureLoggedAndTheGameRunning) {
     pftest::TempDir dir;
