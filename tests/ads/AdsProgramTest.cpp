@@ -35,7 +35,9 @@ const std::string kWinLevel = kSolvePart + "wait 8.2\n" + kSolvePart + "wait 4\n
 const std::string kWatchAd = "wait 10.5\nclick AdCloseButton\nframes 2\n";
 // A record that keeps the level reward and the rating prompt off the road between levels.
 const json kQuietRecord = json::parse(R"({"CashAfterLevel": 0, "showRateUs": false})");
-const char* const kInterstitialsFail = R"({"mediation": {"interstitial": {"loads": ["fail"]}}})";
+// The network client never starts, so no fallback ad covers the road between levels.
+const char* const kInterstitialsFail =
+    R"({"mediation": {"interstitial": {"loads": ["fail"]}}, "adNetwork": {"initCompletes": false}})";
 
 // Fields a trace line must have, with their values.
 using Match = std::vector<std::pair<std::string, json>>;
@@ -288,7 +290,8 @@ const AdCase kAdCases[] = {
      }},
     // A rewarded request that found no ad takes the permission away until a full-screen ad has closed.
     {"ARewardedRequestThatFoundNoAdKeepsTheAppOpenAdAway",
-     R"({"mediation": {"rewarded": {"loads": ["fail"]}}})", "{}", "",
+     R"({"mediation": {"rewarded": {"loads": ["fail"]}}, "adNetwork": {"rewarded": {"loads": ["fail"]}}})",
+     "{}", "",
      kBoot + "click PlayButton\nclick UnscrewButton\nclick ClaimAdButton\nclick CloseItemButton\npause\n"
              "resume\nwait 2\ndump\n",
      [](const AdRun& r) {
