@@ -14,6 +14,7 @@
 #include "platform/scene/Engine.h"
 #include "screens/DangerLook.h"
 #include "screens/HudMotion.h"
+#include "screens/LevelField.h"
 #include "screens/Settings.h"
 #include "screens/StorePanels.h"
 #include "screens/UIManager.h"
@@ -190,8 +191,11 @@ void BuildMenu(Layout& L, pf::GameObject& canvas, UIManager& ui) {
                                       Call(ui, &UIManager::ShowCalender));
     L.Control(&menu, "SettingsButton", "Settings", 360, 900, 300, 90, "button_blue",
               Call(ui, &UIManager::ShowSettingPanel));
-    ui.levelNum = &L.Picture(&menu, "LevelNumberField", 290, 1020, 200, 80, "panel", kWhite, true)
-                       .AddComponent<pf::TextInput>();
+    pf::GameObject& field = L.Picture(&menu, "LevelNumberField", 290, 1020, 200, 80, "panel", kWhite, true);
+    ui.levelNum = &field.AddComponent<pf::TextInput>();
+    auto& typing = field.AddComponent<LevelField>();
+    typing.input = ui.levelNum;
+    typing.shown = &L.Label(&field, "LevelNumberText", "", 290, 1020, 170, 56, 36);
     L.Control(&menu, "JumpButton", "Go", 470, 1020, 120, 80, "button",
               Call(ui, &UIManager::StartSpecificLevel));
 

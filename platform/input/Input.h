@@ -1,7 +1,9 @@
 // Input of one frame, in logical screen pixels of the portrait layout (720 x 1280, y down): the tap that
-// went down this frame, the back key, and the camera that maps screen points to world points.
+// went down this frame, the back key, the text typed on the keyboard, and the camera that maps screen
+// points to world points.
 #pragma once
 #include <optional>
+#include <string>
 
 #include "platform/core/Math.h"
 
@@ -30,6 +32,9 @@ class Input {
     // The backends push what happened; the frame loop clears it after each frame.
     void PushTap(Vec2 screenPx) { pendingTap_ = screenPx; }
     void PushBackKey() { pendingBack_ = true; }
+    // Typed text (UTF-8), and the erase key.
+    void PushText(const std::string& utf8) { pendingText_ += utf8; }
+    void PushErase() { ++pendingErase_; }
 
     // Moves pushed input into this frame.
     void BeginFrame() {
@@ -38,6 +43,10 @@ class Input {
         pendingTap_.reset();
         backDown_ = pendingBack_;
         pendingBack_ = false;
+        typed_ = std::move(pendingText_);
+        pendingText_.clear();
+        erases_ = pendingErase_;
+        pendingErase_ = 0;
         consumed_ = false;
     }
 
@@ -46,6 +55,8 @@ class Input {
     bool tapThisFrame() const { return tapDown_; }
     Vec2 mousePosition() const { return mouse_; }
     bool backKeyDown() const { return backDown_; }
+    const std::string& typedText() const { return typed_; }
+    int erases() const { return erases_; }
     void ConsumeTap() { consumed_ = true; }
 
     Camera& camera() { return camera_; }
@@ -56,6 +67,8 @@ class Input {
     std::optional<Vec2> pendingTap_;
     bool pendingBack_ = false;
     bool tapDown_ = false, backDown_ = false, consumed_ = false;
+    std::string pendingText_, typed_;
+    int pendingErase_ = 0, erases_ = 0;
     Vec2 mouse_{};
     Camera camera_;
 };

@@ -36,6 +36,11 @@ void HandleSdlEvent(const SDL_Event& e, Engine& engine, WindowEventState& state)
             if (e.key.repeat) break;
             if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                 engine.input().PushBackKey();
+            else if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE)
+                engine.input().PushErase();
+            break;
+        case SDL_TEXTINPUT:
+            engine.input().PushText(e.text.text);
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)

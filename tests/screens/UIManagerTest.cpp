@@ -1,8 +1,10 @@
 // The panels of the gameplay screen through their controls: the reward item offer and its boosters, the
-// undo button's look, modal overlays and the clock, the tutorial hand, the counters and the reward flight.
+// undo button's look, modal overlays and the clock, the tutorial hand, the counters and the reward flight,
+// the level-number field typed on the keyboard.
 #include "board/Controller.h"
 #include "board/Hole.h"
 #include "board/Screw.h"
+#include "state/GameConstants.h"
 #include "tests/levels/FlowFixture.h"
 
 namespace {
@@ -215,6 +217,33 @@ TEST_F(Screens, ShopFromTheMenuHidesItsCloseButtonFromALevelShowsIt) {
     EXPECT_TRUE(Shown(ui().homeBtn)) << "the tab markers stay as they were";
     Click("ShopCloseButton");
     EXPECT_FALSE(Shown(ui().shopPanel));
+}
+
+TEST_F(Screens, TheLevelFieldTakesTypedDigitsShowsThemAndTheJumpPlaysThatLevel) {
+    Levels(12);
+    NoOffers();
+    Start();
+    auto* shown = engine->Find("LevelNumberText")->GetComponent<pf::Text>();
+    EXPECT_EQ(shown->text, "Level") << "the hint while nothing is typed";
+    engine->input().PushText("1x2 3");
+    Frames(1);
+    EXPECT_EQ(ui().levelNum->text, "123") << "digits only";
+    engine->input().PushErase();
+    Frames(1);
+    EXPECT_EQ(ui().levelNum->text, "12");
+    EXPECT_EQ(shown->text, "12");
+    engine->input().PushText("345678901234");
+    Frames(1);
+    EXPECT_EQ(ui().levelNum->text, "123456789") << "at most nine digits";
+    for (int i = 0; i < 8; ++i) engine->input().PushErase();
+    Frames(1);
+    engine->input().PushText("2");
+    Frames(1);
+    ASSERT_EQ(ui().levelNum->text, "12");
+    Click("JumpButton");
+    Frames(2);
+    EXPECT_EQ(record().currentLevelNo, 12);
+    EXPECT_TRUE(GameConstants::LevelStarted);
 }
 
 }  // namespace
