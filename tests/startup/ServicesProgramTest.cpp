@@ -80,6 +80,16 @@ class ServicesProgram : public ::testing::Test {
         for (auto& l : r.Events("log")) out += l.dump() + "\n";
         return out;
     }
+    // The lines of the first run, before any restart.
+    static pftest::ProgramRun FirstRun(const pftest::ProgramRun& r) {
+        pftest::ProgramRun first = r;
+        first.lines.clear();
+        for (auto& l : r.lines) {
+            if (l.value("ev", "") == "restart") break;
+            first.lines.push_back(l);
+        }
+        return first;
+    }
     static std::vector<json> Steps(const pftest::ProgramRun& r, const std::string& ev,
                                    const std::string& step) {
         std::vector<json> out;
@@ -95,19 +105,21 @@ class ServicesProgram : public ::testing::Test {
 constexpr const char* kPlayScript = "wait 5\nclick PlayButton\nwait 1\ndump\n";
 
 TEST_F(ServicesProgram, AllKeysServedReachTheirTargetsAndOnlyThePersistedOnesOutliveARestart) {
-    pftest::ProgramRun r =
-        Run({{"remoteConfig", {{"values", Values(kServed)}}}},
-            "frames 100\ndump\nwait 4\nclick PlayButton\nwait 1\ndump\nfocus off\nrestart\nframes 1\ndump\n");
+    pftest::ProgramRun r = Run({{"remoteConfig", {{"values", Values(kServed)}}}},
+                               "frames 100\ndump\n"
+                               "wait 4\nclick PlayButton\nwait 1\ndump\n"
+                               "focus off\nrestart\nframes 1\ndump\nwait 8\n");
     auto dumps = r.Events("dump");
     ASSERT_EQ(dumps.size(), 3u);
     // Before the 2 s step nothing has come.
     EXPECT_EQ(dumps[0]["ads"]["firebaseLoaded"], false);
     EXPECT_EQ(dumps[0]["tuning"]["IdleWaitTime"], 60);
     // The check answers at the 2 s step and the fetched values are applied soon after.
-    auto checked = Steps(r, "remote_config", "checked");
+    const pftest::ProgramRun first = FirstRun(r);
+    auto checked = Steps(first, "remote_config", "checked");
     ASSERT_EQ(checked.size(), 1u);
     EXPECT_NEAR(checked[0]["t"].get<double>(), 2.1, 0.05);
-    auto applied = Steps(r, "remote_config", "applied");
+    auto applied = Steps(first, "remote_config", "applied");
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied[0]["keys"], 19);
     EXPECT_TRUE(applied[0]["rejected"].empty());
@@ -117,9 +129,8 @@ TEST_F(ServicesProgram, AllKeysServedReachTheirTargetsAndOnlyThePersistedOnesOut
 
     // Events to the event analytics service only from the check on, and the level start among them.
     bool ready = false, levelStart = false;
-    for (auto& l : r.lines) {
+    for (auto& l : first.lines) {
         const std::string ev = l.value("ev", "");
-        if (ev == "restart") break;
         if (ev == "remote_config" && l.value("step", "") == "checked") ready = true;
         if (ev == "analytics_event") {
             EXPECT_TRUE(ready) << l.dump();
@@ -134,6 +145,11 @@ TEST_F(ServicesProgram, AllKeysServedReachTheirTargetsAndOnlyThePersistedOnesOut
     json expected = kServedTuning;
     for (auto& [k, v] : kRunTimeDefaults.items()) expected[k] = v;
     EXPECT_EQ(next, expected);
+    // The loading bar reads loadingTime when it starts: the fetched 0.3 governs the next run's bar,
+    // 9 - 3 = 6 units against the default's 4.
+    auto bars = r.Events("loading_complete");
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[1]["steps"].get<int>() * 4, bars[0]["steps"].get<int>() * 6);
 }
 
 TEST_F(ServicesProgram, TheVersionGateTurnsBothAdSwitchesOffForTheNamedVersionOnly) {
@@ -179,9 +195,9 @@ void PrintTo(const BadValue& c, std::ostream* os) {
     *os << c.name;
 }
 
-class BadRemoteValues : public ServicesProgram, public ::testing::WithParamInterface<BadValue> {};
+class RemoteValues : public ServicesProgram, public ::testing::WithParamInterface<BadValue> {};
 
-TEST_P(BadRemoteValues, EachKeepsItsStoredValueWithALogLineAndTheRestIsApplied) {
+TEST_P(RemoteValues, EachReachesItsTargetOrKeepsTheStoredValueWithALogLine) {
     const BadValue& c = GetParam();
     auto served = kServed;
     for (auto& [k, v] : c.change)
@@ -226,8 +242,11 @@ const json kFresh = {{"memorySizeForMax", 1024},
                      {"showRateUsAt", 2}};
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, BadRemoteValues,
+    Table, RemoteValues,
     ::testing::Values(
+        // "MaxAdmob_Impression" counts only as 1 (the served set has 0).
+        BadValue{"ImpressionOne", {{"MaxAdmob_Impression", "1"}}, {{"MaxAdmobImpression", true}}, {}},
+        BadValue{"ImpressionTwo", {{"MaxAdmob_Impression", "2"}}, {{"MaxAdmobImpression", false}}, {}},
         BadValue{"IdleZero", {{"Idle_Wait_Time", "0"}}, {{"IdleWaitTime", 60}}, {"Idle_Wait_Time"}},
         BadValue{"LoadingNaN", {{"Loading_Time", "nan"}}, {{"loadingTime", 0.5}}, {"Loading_Time"}},
         BadValue{"LoadingNegative", {{"Loading_Time", "-5"}}, {{"loadingTime", 0.5}}, {"Loading_Time"}},
