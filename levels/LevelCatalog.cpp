@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <future>
 
+#include "platform/core/Background.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -39,7 +40,7 @@ LevelCatalog& LevelCatalog::Current() {
 }
 
 void LevelCatalog::LoadInBackground(const std::string& levelsDir) {
-    Pending() = std::async(std::launch::async, [levelsDir] { return LoadFrom(levelsDir); });
+    Pending() = pf::RunInBackground([levelsDir] { return LoadFrom(levelsDir); });
 }
 
 bool LevelCatalog::FinishBackgroundLoad(std::string& error) {

@@ -14,6 +14,7 @@
 #endif
 
 #include "platform/audio/Pcm.h"
+#include "platform/core/Background.h"
 #include "platform/core/Log.h"
 
 namespace pf {
@@ -115,8 +116,8 @@ void SdlAudio::Open() {
     // The short effects and the long music loop are made on two workers, so the first effect never
     // waits for the music. The music waits out the first second, so it does not compete with the first
     // frames for the processor; playing it earlier starts it at once.
-    pendingEffects_ = std::async(std::launch::async, Synthesise, std::cref(clips), effectNames_);
-    pendingMusic_ = std::async(std::launch::async, [gate = musicGate_, &clips, names = musicNames_] {
+    pendingEffects_ = RunInBackground([&clips, names = effectNames_] { return Synthesise(clips, names); });
+    pendingMusic_ = RunInBackground([gate = musicGate_, &clips, names = musicNames_] {
         {
             std::unique_lock lock(gate->m);
             gate->cv.wait_for(lock, std::chrono::seconds(1), [&] { return gate->go; });

@@ -9,6 +9,7 @@
 #include <future>
 #include <memory>
 
+#include "platform/core/Background.h"
 #include "platform/core/Log.h"
 #include "platform/render/DrawList.h"
 #include "platform/scene/Engine.h"
@@ -63,7 +64,7 @@ float DetailFor(SDL_Renderer* r) {
 std::future<std::vector<PaintedSprite>> PaintFirstScreen(Engine& engine, const SpriteSource& sprites,
                                                          const WindowOptions& o) {
     auto list = SdlRenderer::SpritesOf(BuildDrawList(engine), sprites, DetailFor(o.width, o.height));
-    return std::async(std::launch::async, [&sprites, list = std::move(list)]() mutable {
+    return RunInBackground([&sprites, list = std::move(list)]() mutable {
         for (PaintedSprite& p : list) p.image = sprites.Paint(p.name, p.width, p.height);
         return std::move(list);
     });
