@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/GameSetup.h"
 #include "app/StandIns.h"
@@ -15,6 +18,11 @@
 #include "platform/ui/UiInput.h"
 
 int RunWindowed(const Options& options) {
+#ifdef __GLIBC__
+    // One heap for the main thread and one shared by every other: the start-up workers and the driver's
+    // threads allocate little, and each heap of its own would keep what they freed resident for good.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     // Made before the engine, so it outlives every line the engine writes.
     std::ofstream trace;
     pf::Engine engine({options.seed});
