@@ -253,6 +253,10 @@ void SdlRenderer::PaintedAhead(std::vector<PaintedSprite> painted) {
     impl_->sprites.Adopt(std::move(painted));
 }
 
+int SdlRenderer::ReleaseUnused() {
+    return impl_->sprites.DropUnusedSince(impl_->frame) + impl_->texts.DropUnusedSince(impl_->frame);
+}
+
 void SdlRenderer::ReleaseCaches() {
     impl_->sprites.Clear();
     impl_->texts.Clear();

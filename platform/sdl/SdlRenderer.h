@@ -41,8 +41,10 @@ class SdlRenderer {
     // Texture pixels per layout pixel for painted sprites and text (1 for a window at or below 720 x 1280;
     // more on large screens, so nothing is magnified). Changing it drops the caches.
     void SetDetailScale(float scale);
-    // Drops every cached texture (low memory); they are made again when next drawn.
+    // Drops every cached texture; they are made again when next drawn.
     void ReleaseCaches();
+    // Drops the cached textures the last frame did not draw (low memory); returns how many.
+    int ReleaseUnused();
 
     // The sprites of `list` as this renderer would paint them at `detail` texture pixels per layout pixel
     // (names and sizes, images empty), each once: to be painted ahead, on any thread, with the source's

@@ -98,9 +98,14 @@ TextTexture* SdlTextCache::Get(const std::string& text, int px, bool bold, int a
 
 void SdlTextCache::BeginFrame(uint64_t frame) {
     frame_ = frame;
-    if (frame % kSweepEvery != 0) return;
+    if (frame % kSweepEvery == 0 && frame > kKeepFrames) DropUnusedSince(frame - kKeepFrames);
+}
+
+int SdlTextCache::DropUnusedSince(uint64_t frame) {
+    int dropped = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
+        if (it->second.lastUsed < frame) {
+            ++dropped;
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             if (it->second.outline) SDL_DestroyTexture(it->second.outline);
             it = entries_.erase(it);
@@ -108,6 +113,7 @@ void SdlTextCache::BeginFrame(uint64_t frame) {
             ++it;
         }
     }
+    return dropped;
 }
 
 void SdlTextCache::Clear() {

@@ -32,6 +32,8 @@ class SdlTextCache {
     // Returns nullptr when the text cannot be drawn (no font: logged once).
     TextTexture* Get(const std::string& text, int px, bool bold, int align);
     void BeginFrame(uint64_t frame);
+    // Drops the texts not drawn since `frame`; returns how many.
+    int DropUnusedSince(uint64_t frame);
     void Clear();
     int size() const { return static_cast<int>(entries_.size()); }
     bool fontsAvailable();

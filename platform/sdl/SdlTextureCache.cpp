@@ -164,10 +164,16 @@ void SdlTextureCache::BeginFrame(uint64_t frame) {
     frame_ = frame;
     // What the first frames after Adopt did not use was painted for something they did not show.
     if (frame > paintedUntil_ && !painted_.empty()) painted_.clear();
-    if (frame % kSweepEvery != 0) return;
+    if (frame % kSweepEvery == 0 && frame > kKeepFrames) DropUnusedSince(frame - kKeepFrames);
+}
+
+int SdlTextureCache::DropUnusedSince(uint64_t frame) {
+    painted_.clear();
+    int dropped = 0;
     auto stale = [&](SpriteTexture& e) {
-        if (frame_ - e.lastUsed <= kKeepFrames) return false;
+        if (e.lastUsed >= frame) return false;
         Destroy(e);
+        ++dropped;
         return true;
     };
     for (auto it = entries_.begin(); it != entries_.end();)
@@ -175,6 +181,7 @@ void SdlTextureCache::BeginFrame(uint64_t frame) {
     for (auto& [name, sizes] : sized_) std::erase_if(sizes, stale);
     for (SpriteTexture* e : {&plain_, &placeholder_})
         if (e->texture && stale(*e)) *e = SpriteTexture();
+    return dropped;
 }
 
 void SdlTextureCache::Destroy(SpriteTexture& e) {

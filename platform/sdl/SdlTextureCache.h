@@ -53,6 +53,8 @@ class SdlTextureCache {
     void SetDetail(float texelsPerLayoutPixel);
     float detail() const { return detail_; }
     void BeginFrame(uint64_t frame);
+    // Drops the textures not drawn since `frame`; returns how many.
+    int DropUnusedSince(uint64_t frame);
     void Clear();
     int size() const;
     int generated() const { return generated_; }

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <ctime>
 #include <future>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 
 #include "platform/core/Background.h"
@@ -14,6 +17,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/scene/Engine.h"
 #include "platform/sdl/SdlEvents.h"
+#include "platform/services/ResourceCache.h"
 
 namespace pf {
 
@@ -70,6 +74,22 @@ std::future<std::vector<PaintedSprite>> PaintFirstScreen(Engine& engine, const S
     });
 }
 
+// What the game frees on a low-memory warning: the textures the last frame did not draw, and the heap
+// memory the program has freed.
+class RendererResources final : public IResourceCache {
+  public:
+    explicit RendererResources(SdlRenderer& draw) : draw_(draw) {}
+    size_t UnloadUnused() override { return static_cast<size_t>(draw_.ReleaseUnused()); }
+    void CollectGarbage() override {
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
+
+  private:
+    SdlRenderer& draw_;
+};
+
 }  // namespace
 
 int RunWindow(Engine& engine, const SpriteSource& sprites, const WindowOptions& o) {
@@ -104,6 +124,10 @@ int RunWindow(Engine& engine, const SpriteSource& sprites, const WindowOptions& 
     auto draw = std::make_unique<SdlRenderer>(renderer, sprites, o.renderer);
     draw->SetDetailScale(DetailFor(renderer));
     draw->PaintedAhead(firstSprites.get());
+    // The game's low-memory response (and the loop's own, below) frees from the renderer's caches.
+    RendererResources resources(*draw);
+    IResourceCache* const gameResources = engine.services().resources;
+    engine.services().resources = &resources;
     WindowEventState state;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const double target = 1.0 / std::max(o.fps, 1);
@@ -119,7 +143,9 @@ int RunWindow(Engine& engine, const SpriteSource& sprites, const WindowOptions& 
             break;
         }
         if (state.lowMemory) {
-            draw->ReleaseCaches();
+            // What is on screen stays: the next frame must not paint it all again.
+            resources.UnloadUnused();
+            resources.CollectGarbage();
             state.lowMemory = false;
         }
         if (state.resized) {
@@ -150,6 +176,7 @@ int RunWindow(Engine& engine, const SpriteSource& sprites, const WindowOptions& 
         double elapsed = (SDL_GetPerformanceCounter() - frameStart) / freq;
         if (elapsed < target - 0.001) SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
     }
+    engine.services().resources = gameResources;
     draw.reset();
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

@@ -279,3 +279,26 @@ TEST_F(Renderer, SpritesPaintedAheadAreDrawnInsteadOfPaintingThemAgain) {
     EXPECT_FALSE(board.g > 0.95f && board.r < 0.05f && board.b < 0.05f);
     offscreen->renderer().ReleaseCaches();
 }
+
+TEST_F(Renderer, OnLowMemoryOnlyWhatTheLastFrameDidNotDrawIsReleased) {
+    offscreen->renderer().ReleaseCaches();
+    DrawItem label;
+    label.kind = DrawKind::Text;
+    label.text = "kept";
+    label.fontPx = 30;
+    label.size = {3, 1};
+    DrawItem gone = label;
+    gone.text = "gone";
+    Draw({Sprite("screw/2", {0, 0}, {1, 1}), Sprite("icon_home", {2, 0}, {1, 1}), label, gone});
+    RgbaImage img = Draw({Sprite("screw/2", {0, 0}, {1, 1}), label});
+    RendererStats before = offscreen->renderer().stats();
+    EXPECT_EQ(offscreen->renderer().ReleaseUnused(), 2) << "the icon and one text";
+    RendererStats after = offscreen->renderer().stats();
+    EXPECT_EQ(after.spriteTextures, before.spriteTextures - 1);
+    EXPECT_EQ(after.textTextures, before.textTextures - 1);
+    // The next frame shows the same without painting anything again.
+    RgbaImage again = Draw({Sprite("screw/2", {0, 0}, {1, 1}), label});
+    EXPECT_EQ(offscreen->renderer().stats().spritesGenerated, after.spritesGenerated);
+    EXPECT_TRUE(again.rgba == img.rgba);
+    offscreen->renderer().ReleaseCaches();
+}
