@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <map>
 
 #include "board/Controller.h"
@@ -342,6 +343,16 @@ PartReport CheckPart(const std::string& path, const CheckOptions& options) {
         return r;
     }
     return CheckLayout(layout, path, kind, options);
+}
+
+bool LoadLayoutOrReport(const std::string& path, LevelLayout& layout) {
+    try {
+        layout = LoadLevelFile(path);
+        return true;
+    } catch (const LevelError& e) {
+        std::cerr << "plankfall-levels: " << e.what() << "\n";
+        return false;
+    }
 }
 
 std::vector<std::string> CollectLevelFiles(const std::vector<std::string>& args,

@@ -53,6 +53,10 @@ PartReport CheckLayout(const LevelLayout& layout, const std::string& path, PartK
                        const CheckOptions& options = {});
 PartReport CheckPart(const std::string& path, const CheckOptions& options = {});
 
+// For the commands that work on one layout file: loads it, or names the file and the reason on standard
+// error and returns false.
+bool LoadLayoutOrReport(const std::string& path, LevelLayout& layout);
+
 // The layout files under each argument (a file, or a folder searched recursively), in name order.
 std::vector<std::string> CollectLevelFiles(const std::vector<std::string>& args,
                                            std::vector<std::string>& missing);

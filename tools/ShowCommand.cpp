@@ -57,12 +57,7 @@ int ShowCommand(int argc, char** argv, int first) {
         return 2;
     }
     LevelLayout layout;
-    try {
-        layout = LoadLevelFile(file);
-    } catch (const LevelError& e) {
-        std::cerr << "plankfall-levels: " << e.what() << "\n";
-        return 1;
-    }
+    if (!LoadLayoutOrReport(file, layout)) return 1;
     PartKind kind = KindOfPath(file);
     SearchResult found;
     if (solution) {

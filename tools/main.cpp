@@ -128,12 +128,7 @@ int Solve(const Args& a) {
     }
     const std::string& file = a.positional[0];
     LevelLayout layout;
-    try {
-        layout = LoadLevelFile(file);
-    } catch (const LevelError& e) {
-        std::cerr << "plankfall-levels: " << e.what() << "\n";
-        return 1;
-    }
+    if (!LoadLayoutOrReport(file, layout)) return 1;
     CheckOptions options = OptionsOf(a);
     PartKind kind = KindOfPath(file);
     SearchResult result = SolvePart(layout, kind, options.search);
