@@ -3,6 +3,7 @@
 // the trace shows the steps in order and the event log in the data folder holds the reports.
 #include <gtest/gtest.h>
 
+#include "tests/platform/storage/TempDir.h"
 #include "tests/support/RunPlankfall.h"
 
 #include <filesystem>
@@ -19,7 +20,6 @@ namespace fs = std::filesystem;
 using pftest::ProgramRun;
 
 ProgramRun RunPlankfall(const std::string& script, const fs::path& dir) {
-    fs::remove_all(dir);
     fs::create_directories(dir / "data");
     return pftest::RunPlankfall(
         script, dir,
@@ -58,7 +58,8 @@ click NextButton
 wait 0.5
 dump
 )";
-    const fs::path dir = fs::temp_directory_path() / "level_road";
+    const pftest::TempDir temp;
+    const fs::path& dir = temp.path();
     ProgramRun r = RunPlankfall(script, dir);
     ASSERT_EQ(r.status, 0) << r.err;
 

@@ -9,6 +9,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/ui/UiElements.h"
+#include "tests/platform/storage/TempDir.h"
 #include "tests/sdl/SdlTestSupport.h"
 
 using namespace pf;
@@ -43,10 +44,6 @@ const ScrewCase kScrews[] = {
 };
 constexpr float kScrewSize = 0.5f;
 
-std::string TempPng(const char* name) {
-    return (std::filesystem::temp_directory_path() / name).string();
-}
-
 class ScreenshotScene : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -77,7 +74,8 @@ class ScreenshotScene : public ::testing::Test {
 TEST_F(ScreenshotScene, SavesAPngWhoseScrewsSitWhereTheCameraPutsThem) {
     DrawList list = BuildDrawList(engine);
     ASSERT_EQ(list.items.size(), 6u);
-    std::string path = TempPng("plankfall_scene.png"), error;
+    const pftest::TempDir dir;
+    std::string path = (dir / "scene.png").string(), error;
     ASSERT_TRUE(SaveScreenshot(art::Sprites(), list, path, error)) << error;
     RgbaImage img;
     ASSERT_TRUE(LoadPng(path, img, error)) << error;
