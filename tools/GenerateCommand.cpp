@@ -219,7 +219,8 @@ int LevelTimeFor(const std::string& set, int moves) {
 int GenerateCommand(int argc, char** argv, int first) {
     std::string set, out, outDir;
     int level = 0, from = 0, to = 0, seed = 1, jobs = 0;
-    for (int i = first; i < argc; ++i) {
+    // Every option takes a value.
+    for (int i = first; i < argc; i += 2) {
         std::string a = argv[i];
         bool has = i + 1 < argc;
         std::string v = has ? argv[i + 1] : "";
@@ -238,7 +239,6 @@ int GenerateCommand(int argc, char** argv, int first) {
             std::cerr << "plankfall-levels: bad generate option \"" << a << "\"\n" << kUsage;
             return 2;
         }
-        ++i;
     }
     if (set != "easy" && set != "hard" && set != "cage" && set != "daily") {
         std::cerr << kUsage;
