@@ -48,6 +48,13 @@ class RecordingPrefs : public pf::IPreferences {
     pf::IPreferences& inner_;
 };
 
+// The real store with every flush to disk skipped: these tests restart it hundreds of times and read back
+// only within this process, where the page cache already holds every write. Durability has its own tests.
+class NoFlush : public pf::FileCalls {
+  public:
+    int Fsync(int) override { return 0; }
+};
+
 GameConstants WithLevel(int level) {
     GameConstants r;
     r.currentLevelNo = level;
@@ -58,6 +65,7 @@ class SaveDataProgressTest : public ::testing::Test {
   protected:
     pftest::TempDir dir;
     pftest::LogCapture logs;
+    NoFlush noFlush;
     std::unique_ptr<pf::FilePreferences> files;
     std::unique_ptr<RecordingPrefs> prefs;
     std::unique_ptr<pf::Lifecycle> lifecycle;
@@ -75,7 +83,9 @@ class SaveDataProgressTest : public ::testing::Test {
         GameConstants::ResetInstance();
         GameConstants::ResetRunFlags();
         lifecycle = std::make_unique<pf::Lifecycle>();
-        files = std::make_unique<pf::FilePreferences>(dir.path());
+        pf::FilePreferencesOptions options;
+        options.calls = &noFlush;
+        files = std::make_unique<pf::FilePreferences>(dir.path(), options);
         prefs = std::make_unique<RecordingPrefs>(*files);
         SaveDataProgress::Bind(*prefs, *lifecycle);
     }
