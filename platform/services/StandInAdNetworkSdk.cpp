@@ -354,7 +354,7 @@ void StandInAdNetworkSdk::Configure(const nlohmann::json& config) {
             continue;
         }
         auto known = std::find_if(std::begin(kConfigKeys), std::end(kConfigKeys),
-                                  [&](const char* k) { return key == k; });
+                                  [&name = key](const char* k) { return name == k; });
         if (known == std::end(kConfigKeys)) {
             Warn("\"" + key + "\"", "is no setting");
             continue;
