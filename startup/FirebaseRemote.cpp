@@ -72,10 +72,18 @@ class Reader {
     std::nullopt_t Refuse(const char* key, const pf::ConfigValue& v, const std::string& why) {
         refused_.push_back(key);
         const std::string& text = v.StringValue();
+        std::string line = "Remote configuration: \"";
+        line.append(key).append("\" ");
+        // The service reads a key the configuration lacks as empty text.
+        if (text.empty()) {
+            line.append("is missing; the stored value stays");
+            pf::Log::Warning(line);
+            Report("rejected", {{"key", key}, {"value", ""}, {"reason", "is missing"}});
+            return std::nullopt;
+        }
         std::string shown = text.substr(0, 64);
         if (text.size() > 64) shown.append("...");
-        std::string line = "Remote configuration: \"";
-        line.append(key).append("\" = \"").append(shown).append("\" ").append(why);
+        line.append("= \"").append(shown).append("\" ").append(why);
         line.append("; the stored value stays");
         pf::Log::Warning(line);
         Report("rejected", {{"key", key}, {"value", shown}, {"reason", why}});
