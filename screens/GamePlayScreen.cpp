@@ -244,11 +244,15 @@ void BuildCounters(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     pf::GameObject& top = L.Node(&canvas, "TopBar", 360, 40, 720, 80);
     pf::GameObject& tickets = L.Picture(&top, "TicketBadge", 120, 40, 190, 60, "badge");
     pf::GameObject& ticketIcon = L.Picture(&top, "TicketIcon", 55, 40, 56, 56, "icon_ticket");
-    ui.cashText = &L.Label(&top, "CashText", "0", 140, 40, 120, 50, 34, kWhite);
+    // They read the record from the start: a screen that opens straight on a level (next, retry) never
+    // passes the main menu's refresh.
+    const GameConstants& record = GameConstants::Instance();
+    ui.cashText = &L.Label(&top, "CashText", std::to_string(record.Coins), 140, 40, 120, 50, 34, kWhite);
     ui.endCashPoint = &L.Node(&top, "CashPoint", 55, 40, 10, 10);
     pf::GameObject& cash = L.Picture(&top, "CashBadge", 600, 40, 190, 60, "badge");
     pf::GameObject& cashIcon = L.Picture(&top, "CashIcon", 535, 40, 56, 56, "icon_cash");
-    ui.coinText = &L.Label(&top, "CoinText", "0", 620, 40, 120, 50, 34, kWhite);
+    ui.coinText =
+        &L.Label(&top, "CoinText", std::to_string(record.CoinsCurrency), 620, 40, 120, 50, 34, kWhite);
     auto& ticketPop = top.AddComponent<CounterPop>();
     ticketPop.number = ui.cashText;
     ticketPop.parts = {&tickets, &ticketIcon, &ui.cashText->gameObject()};

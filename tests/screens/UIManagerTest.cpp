@@ -202,6 +202,18 @@ TEST_F(Screens, LevelRewardPaysOneTicketAtOnceAndClosesWhenTheFlightLands) {
     EXPECT_EQ(DesignTexts().back(), "Cash: Claimed: Level_2");
 }
 
+TEST_F(Screens, AScreenOpenedStraightOnALevelShowsTheRecordsCounters) {
+    Levels(3);
+    record().Coins = 7;
+    record().CoinsCurrency = 42;
+    record().currentLevelNo = 3;
+    GameConstants::next = true;  // as the won panel's next control leaves it: no main menu on the way
+    Start();
+    ASSERT_TRUE(Shown(ui().gamePanel));
+    EXPECT_EQ(ui().cashText->text, "7");
+    EXPECT_EQ(ui().coinText->text, "42");
+}
+
 TEST_F(Screens, ShopFromTheMenuHidesItsCloseButtonFromALevelShowsIt) {
     Levels(1);
     Start();
