@@ -218,9 +218,10 @@ TEST_P(RemoteValues, EachReachesItsTargetOrKeepsTheStoredValueWithALogLine) {
         EXPECT_TRUE(Logged(r, "warning", "Remote configuration: \"" + key + "\"")) << key << "\n"
                                                                                    << AllLogs(r);
         auto removed = c.change.find(key);
-        if (removed != c.change.end() && removed->second.empty())
+        if (removed != c.change.end() && removed->second.empty()) {
             EXPECT_TRUE(Logged(r, "warning", "Remote configuration: \"" + key + "\" is missing;"))
                 << AllLogs(r);
+        }
     }
 }
 
