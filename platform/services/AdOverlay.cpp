@@ -109,6 +109,7 @@ bool AdOverlay::ShowFullScreen(FullScreenAd ad) {
     networkText_->text = "Ad by " + full_.ad.network;
     closeButton_->SetActive(false);
     fullRoot_->SetActive(true);
+    engine().clock().SetHeld(true);  // the level's countdown does not run under the ad
     RefreshFullScreen(full_.start);
     Emit("panel_shown", {{"panel", "AdFullScreen"},
                          {"sdk", full_.ad.sdk},
@@ -128,6 +129,7 @@ void AdOverlay::CloseFullScreen() {
     full_ = {};
     fullRoot_->SetActive(false);
     closeButton_->SetActive(false);
+    engine().clock().SetHeld(false);
     Emit("panel_hidden", {{"panel", "AdFullScreen"},
                           {"sdk", was.ad.sdk},
                           {"format", AdFormatName(was.ad.format)},

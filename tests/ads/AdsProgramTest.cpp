@@ -245,6 +245,21 @@ const AdCase kAdCases[] = {
          EXPECT_FALSE(dumps[2]["ads"]["canShowAppOpenAd"].get<bool>()) << "2.5 s after the close";
          EXPECT_TRUE(dumps[3]["ads"]["canShowAppOpenAd"].get<bool>()) << "3.5 s after the close";
      }},
+    // The next level starts behind the interstitial of the advance; its countdown waits for the ad, as a
+    // phone pauses the game under a full-screen ad, and runs once the ad is closed.
+    {"TheNextLevelsCountdownWaitsUnderTheInterstitial", "{}",
+     R"({"currentLevelNo": 4, "CashAfterLevel": 0, "showRateUs": false})", "",
+     kBoot + "click PlayButton\n" + kWinLevel +
+         "click NextButton\nwait 4\ndump\nclick AdCloseButton\nwait 2.1\ndump\n",
+     [](const AdRun& r) {
+         EXPECT_EQ(r.Count("panel_shown", {{"panel", "AdFullScreen"}, {"format", "interstitial"}}), 1);
+         auto dumps = r.Dumps();
+         ASSERT_EQ(dumps.size(), 2u);
+         EXPECT_EQ(dumps[0]["record"]["currentLevelNo"], 5);
+         EXPECT_TRUE(dumps[0]["level"]["started"].get<bool>());
+         EXPECT_EQ(dumps[0]["level"]["timer"], 0) << "4 s under the ad";
+         EXPECT_EQ(dumps[1]["level"]["timer"], 2) << "2.1 s after the close";
+     }},
     // The device memory gate, against a device above it: no banner, no wait panel after 20 s idle, and
     // the interstitial of a restart through the network client.
     {"AboveTheMemoryGateBannerWaitPanelAndMediationInterstitial", "{}", R"({"IdleWaitTime": 20})",
