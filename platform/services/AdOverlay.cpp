@@ -134,6 +134,7 @@ void AdOverlay::CloseFullScreen() {
                           {"sdk", was.ad.sdk},
                           {"format", AdFormatName(was.ad.format)},
                           {"watched", was.watched}});
+    if (was.focusTaken) engine().services().lifecycle.focusChanged.Raise(true);
     if (was.ad.onClosed) was.ad.onClosed(was.watched);
 }
 
@@ -202,6 +203,12 @@ void AdOverlay::AddTicker(std::weak_ptr<void> alive, std::function<void(double)>
 
 void AdOverlay::Update() {
     const double now = engine().clock().realTime();
+    // The ad's own screen takes the focus from the game once it is up, as a phone's does: after the step
+    // that asked for the ad has run to its end.
+    if (full_.has && !full_.focusTaken) {
+        full_.focusTaken = true;
+        engine().services().lifecycle.focusChanged.Raise(false);
+    }
     RefreshFullScreen(now);
     std::erase_if(tickers_, [](const Ticker& t) { return t.alive.expired(); });
     // A step may add a ticker: walk a copy.

@@ -92,6 +92,7 @@ class AdOverlay : public Component {
         bool has = false;
         bool watched = false;
         bool closeShown = false;
+        bool focusTaken = false;  // the ad's screen has the focus (from the frame after the show)
         double start = 0;
         FullScreenAd ad;
     } full_;

@@ -260,6 +260,17 @@ const AdCase kAdCases[] = {
          EXPECT_EQ(dumps[0]["level"]["timer"], 0) << "4 s under the ad";
          EXPECT_EQ(dumps[1]["level"]["timer"], 2) << "2.1 s after the close";
      }},
+    // The ad's screen takes the focus, a save moment: the advance is kept when the system ends the game
+    // under the ad.
+    {"TheAdvanceIsKeptWhenTheGameEndsUnderTheInterstitial", "{}",
+     R"({"currentLevelNo": 4, "CashAfterLevel": 0, "showRateUs": false})", "",
+     kBoot + "click PlayButton\n" + kWinLevel + "click NextButton\nwait 1\nrestart\nwait 1\ndump\n",
+     [](const AdRun& r) {
+         EXPECT_EQ(r.Count("panel_shown", {{"panel", "AdFullScreen"}, {"format", "interstitial"}}), 1);
+         auto dumps = r.Dumps();
+         ASSERT_EQ(dumps.size(), 1u);
+         EXPECT_EQ(dumps[0]["record"]["currentLevelNo"], 5);
+     }},
     // The device memory gate, against a device above it: no banner, no wait panel after 20 s idle, and
     // the interstitial of a restart through the network client.
     {"AboveTheMemoryGateBannerWaitPanelAndMediationInterstitial", "{}", R"({"IdleWaitTime": 20})",
