@@ -9,6 +9,7 @@
 
 #include "tests/platform/storage/TempDir.h"
 #include "tests/support/RunPlankfall.h"
+#include "tests/support/TestLevelMoves.h"
 
 namespace {
 
@@ -37,19 +38,7 @@ pftest::ProgramRun RunGame(const pftest::TempDir& dir, const std::string& script
 }
 
 // Level 1 of the test levels played through both parts to the won panel.
-const char* kWinLevelOne = R"(wait 5
-click PlayButton
-tapw 0 1
-tapw 1.5 -2.5
-wait 6
-wait 2.2
-tapw -1.2 1
-tapw -1.5 -2.5
-wait 0.5
-tapw 1.2 1
-tapw 1.5 -2.5
-wait 4
-)";
+const std::string kWinLevelOne = std::string("wait 5\nclick PlayButton\n") + pftest::kSolveTestLevelOne;
 
 std::vector<std::string> Values(const pftest::ProgramRun& r, const std::string& ev, const std::string& key) {
     std::vector<std::string> out;
@@ -77,8 +66,8 @@ TEST(ScreensProgram, TheCageOfferComesOnArrivalAndItsAdStartsACageLevelItsSkipTh
         SCOPED_TRACE(road);
         pftest::TempDir dir;
         const bool watch = std::string(road) == "WatchAdButton";
-        std::string script = std::string(kWinLevelOne) + "click NextButton\nframes 2\ndump\nclick " + road +
-                             "\n" + (watch ? "wait 10.5\nclick AdCloseButton\n" : "") + "frames 2\ndump\n";
+        std::string script = kWinLevelOne + "click NextButton\nframes 2\ndump\nclick " + road + "\n" +
+                             (watch ? "wait 10.5\nclick AdCloseButton\n" : "") + "frames 2\ndump\n";
         auto r = RunGame(dir, script, R"({"currentLevelNo": 1, "cageLevel": 2})");
         ASSERT_EQ(r.status, 0) << r.err;
         auto dumps = Dumps(r);

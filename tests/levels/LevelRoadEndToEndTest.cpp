@@ -5,6 +5,7 @@
 
 #include "tests/platform/storage/TempDir.h"
 #include "tests/support/RunPlankfall.h"
+#include "tests/support/TestLevelMoves.h"
 
 #include <filesystem>
 #include <fstream>
@@ -38,26 +39,9 @@ std::string Mark(const nlohmann::json& l) {
 }
 
 TEST(LevelRoad, LevelOneThroughBothPartsIntoLevelTwo) {
-    const std::string script = R"(# boot and loading lead to the menu
-wait 8
-click PlayButton
-# easy part: the one screw into the low hole
-tapw 0 1
-tapw 1.5 -2.5
-wait 6
-# hard part (after the part-won panel and the 2 s notice): both screws down
-wait 2.2
-tapw -1.2 1
-tapw -1.5 -2.5
-wait 0.5
-tapw 1.2 1
-tapw 1.5 -2.5
-wait 4
-dump
-click NextButton
-wait 0.5
-dump
-)";
+    // Boot and loading lead to the menu; both parts solved; the won panel's next control into level 2.
+    const std::string script = std::string("wait 8\nclick PlayButton\n") + pftest::kSolveTestLevelOne +
+                               "dump\nclick NextButton\nwait 0.5\ndump\n";
     const pftest::TempDir temp;
     const fs::path& dir = temp.path();
     ProgramRun r = RunPlankfall(script, dir);
