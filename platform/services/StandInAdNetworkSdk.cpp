@@ -28,7 +28,6 @@ namespace {
 
 constexpr const char* kSdk = "adNetwork";
 constexpr size_t kMaxScript = 1000;
-constexpr int kMaxAnswersPerStep = 1000;
 // Indexed by NetworkAdFormat.
 const char* kConfigKeys[StandInAdNetworkSdk::kFormats] = {"rewarded", "interstitial", "appOpen", "banner"};
 
@@ -387,7 +386,7 @@ double StandInAdNetworkSdk::Now() {
 }
 
 void StandInAdNetworkSdk::At(double delay, Work work) {
-    due_.push_back({Now() + delay, seq_++, std::move(work)});
+    schedule_.At(Now() + delay, std::move(work));
 }
 
 void StandInAdNetworkSdk::Later(Raise raise) {
@@ -396,25 +395,7 @@ void StandInAdNetworkSdk::Later(Raise raise) {
 
 void StandInAdNetworkSdk::Step(double realNow) {
     lastNow_ = realNow;
-    std::vector<Raise> raises;
-    for (int n = 0; n < kMaxAnswersPerStep; ++n) {
-        auto next = std::min_element(due_.begin(), due_.end(), [](const Due& a, const Due& b) {
-            return a.at != b.at ? a.at < b.at : a.seq < b.seq;
-        });
-        if (next == due_.end() || next->at > realNow + 1e-9) break;
-        Work work = std::move(next->work);
-        due_.erase(next);
-        work(raises);
-    }
-    if (!raises.empty()) RaiseOnSdkThread(raises);
-}
-
-void StandInAdNetworkSdk::RaiseOnSdkThread(std::vector<Raise>& raises) {
-    // The SDK's own thread raises; the step waits for it, so the frame of each answer is fixed.
-    std::thread sdkThread([&raises] {
-        for (auto& raise : raises) raise();
-    });
-    sdkThread.join();
+    schedule_.Step(realNow);
 }
 
 void StandInAdNetworkSdk::Call(const char* call, NetworkAdFormat format, const std::string& unit) {

@@ -21,6 +21,7 @@
 
 #include "platform/core/Trace.h"
 #include "platform/services/AdNetworkSdk.h"
+#include "platform/services/SdkEventSchedule.h"
 
 namespace pf {
 
@@ -75,9 +76,9 @@ class StandInAdNetworkSdk : public IAdNetworkSdk {
     void Step(double realNow);
 
     // [SECTION] For the stand-in's own ad objects
-    using Raise = std::function<void()>;
+    using Raise = SdkEventSchedule::Raise;
     // Work that falls due after `delay` real seconds: runs on the main thread, queues the events it raises.
-    using Work = std::function<void(std::vector<Raise>& raises)>;
+    using Work = SdkEventSchedule::Work;
     void At(double delay, Work work);
     // `raise` on the SDK's thread at the next step.
     void Later(Raise raise);
@@ -88,15 +89,9 @@ class StandInAdNetworkSdk : public IAdNetworkSdk {
     std::weak_ptr<int> alive() const { return alive_; }
 
   private:
-    struct Due {
-        double at;
-        uint64_t seq;
-        Work work;
-    };
     template <class Ad, class Made>
     void Load(NetworkAdFormat format, const std::string& unit, LoadCompletion<Ad> completion);
     double Now();
-    void RaiseOnSdkThread(std::vector<Raise>& raises);
 
     Trace*& trace_;
     Engine* engine_ = nullptr;
@@ -109,8 +104,7 @@ class StandInAdNetworkSdk : public IAdNetworkSdk {
     std::map<std::string, int> unitLoads_[kFormats];     // loads answered per unit
     int showIndex_[kFormats] = {};
     int loadRequests_[kFormats] = {};
-    std::vector<Due> due_;
-    uint64_t seq_ = 0;
+    SdkEventSchedule schedule_;
     double lastNow_ = 0;
 };
 

@@ -15,7 +15,6 @@ namespace {
 constexpr const char* kSdk = "mediation";
 constexpr size_t kMaxScript = 1000;
 // Answers that fall due in one step; more wait for the next frame (a script cannot spin the SDK).
-constexpr int kMaxAnswersPerStep = 1000;
 
 const char* kConfigKeys[kAdFormatCount] = {"interstitial", "rewarded", "banner", "mrec", "appOpen"};
 
@@ -145,30 +144,12 @@ double StandInMediationSdk::Now() {
 }
 
 void StandInMediationSdk::At(double delay, Work work) {
-    due_.push_back({Now() + delay, seq_++, std::move(work)});
+    schedule_.At(Now() + delay, std::move(work));
 }
 
 void StandInMediationSdk::Step(double realNow) {
     lastNow_ = realNow;
-    std::vector<Raise> raises;
-    for (int n = 0; n < kMaxAnswersPerStep; ++n) {
-        auto next = std::min_element(due_.begin(), due_.end(), [](const Due& a, const Due& b) {
-            return a.at != b.at ? a.at < b.at : a.seq < b.seq;
-        });
-        if (next == due_.end() || next->at > realNow + 1e-9) break;
-        Work work = std::move(next->work);
-        due_.erase(next);
-        work(raises);
-    }
-    if (!raises.empty()) RaiseOnSdkThread(raises);
-}
-
-void StandInMediationSdk::RaiseOnSdkThread(std::vector<Raise>& raises) {
-    // The SDK's own thread raises the events; the step waits for it, so the frame of each answer is fixed.
-    std::thread sdkThread([&raises] {
-        for (auto& raise : raises) raise();
-    });
-    sdkThread.join();
+    schedule_.Step(realNow);
 }
 
 void StandInMediationSdk::Call(const char* call, AdFormat format, const std::string& unit) {

@@ -20,6 +20,7 @@
 
 #include "platform/core/Trace.h"
 #include "platform/services/MediationSdk.h"
+#include "platform/services/SdkEventSchedule.h"
 
 namespace pf {
 
@@ -77,13 +78,8 @@ class StandInMediationSdk : public IMediationSdk {
 
   private:
     // Work that falls due at a real time: runs on the main thread and queues the events it raises.
-    using Raise = std::function<void()>;
-    using Work = std::function<void(std::vector<Raise>& raises)>;
-    struct Due {
-        double at;
-        uint64_t seq;
-        Work work;
-    };
+    using Raise = SdkEventSchedule::Raise;
+    using Work = SdkEventSchedule::Work;
     struct FullScreenUnit {
         bool ready = false;
         int pending = 0;  // loads asked for and not answered
@@ -102,7 +98,6 @@ class StandInMediationSdk : public IMediationSdk {
     void Call(const char* call, AdFormat format, const std::string& unit);
     AdInfo Info(AdFormat format, const std::string& unit, const std::string& placement = "") const;
     bool NextOutcome(AdFormat format, bool load);
-    void RaiseOnSdkThread(std::vector<Raise>& raises);
     void LoadView(const std::string& unit);
     void DrawView(const std::string& unit);
     void ShowFullScreen(AdFormat format, const std::string& unit, const std::string& placement);
@@ -119,8 +114,7 @@ class StandInMediationSdk : public IMediationSdk {
     std::string sdkKey_, userId_;
     std::map<std::pair<int, std::string>, FullScreenUnit> units_;
     std::map<std::string, View> views_;
-    std::vector<Due> due_;
-    uint64_t seq_ = 0;
+    SdkEventSchedule schedule_;
     double lastNow_ = 0;
 };
 
