@@ -4,6 +4,7 @@
 // which both stamp the same way (CLOCK_MONOTONIC right after the first SDL_RenderPresent). Memory: the
 // peak resident set of each process as the kernel reports it (wait4), the game's run going on through the
 // menu into level 1 for a number of frames.
+// The bare program is also run drawing one texture (bare_window --textured), reported on a line of its own.
 //   startup_bench [--turns N] [--level-frames F] [--game PROGRAM] [--bare PROGRAM]
 #include <fcntl.h>
 #include <spawn.h>
@@ -116,21 +117,26 @@ int main(int argc, char** argv) {
     const std::vector<std::string> gameLevel = {
         game, "--data-dir", data, "--frames", std::to_string(levelFrames), "--play", "--stamp-first-frame"};
     const std::vector<std::string> bareRun = {bare};
+    const std::vector<std::string> texturedRun = {bare, "--textured"};
 
     int status = 0;
-    std::vector<double> gameMs, bareMs, ratio, gameMB, bareMB;
+    std::vector<double> gameMs, bareMs, ratio, gameMB, bareMB, texturedMs, texturedRatio, texturedMB;
     for (int t = 0; t <= turns; ++t) {  // turn 0 warms the caches and is not counted
-        RunResult g, b;
+        RunResult g, b, x;
         if (t % 2) {
             b = Run(bareRun);
+            x = Run(texturedRun);
             g = Run(gameStart);
         } else {
             g = Run(gameStart);
+            x = Run(texturedRun);
             b = Run(bareRun);
         }
-        if (!g.ok || !b.ok) {
+        if (!g.ok || !b.ok || !x.ok) {
             std::fprintf(stderr, "turn %d: %s did not present a frame\n", t,
-                         g.ok ? bare.c_str() : game.c_str());
+                         !g.ok   ? game.c_str()
+                         : !b.ok ? bare.c_str()
+                                 : (bare + " --textured").c_str());
             status = 1;
             break;
         }
@@ -139,6 +145,9 @@ int main(int argc, char** argv) {
         bareMs.push_back(b.startupMs);
         ratio.push_back(g.startupMs / b.startupMs);
         bareMB.push_back(b.peakMB);
+        texturedMs.push_back(x.startupMs);
+        texturedRatio.push_back(g.startupMs / x.startupMs);
+        texturedMB.push_back(x.peakMB);
     }
     // Memory: level 1 played on from the menu (a few turns: each takes its frames at 60 fps).
     const int memoryTurns = std::min(turns, 3);
@@ -161,5 +170,10 @@ int main(int argc, char** argv) {
         "MB "
         "(goal <= 24)\n",
         levelFrames, Median(gameMB), Median(bareMB), Median(gameMB) - Median(bareMB));
+    std::printf(
+        "against the bare program drawing one blended texture: start-up %.1f ms (ratio %.2f), peak RSS %.1f "
+        "MB "
+        "(difference %.1f MB)\n",
+        Median(texturedMs), Median(texturedRatio), Median(texturedMB), Median(gameMB) - Median(texturedMB));
     return 0;
 }
