@@ -1,7 +1,6 @@
 #include "platform/sdl/Screenshot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdlib>
 
@@ -118,49 +117,6 @@ bool OffscreenRenderer::ReadPixels(RgbaImage& out) {
     if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), kW * 4) != 0)
         return impl_->Fail("Reading pixels");
     for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
-    return true;
-}
-
-bool SavePng(const RgbaImage& image, const std::string& path, std::string& error) {
-    if (image.empty()) {
-        error = "empty image";
-        return false;
-    }
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
-                                           32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        error = std::string("surface: ") + SDL_GetError();
-        return false;
-    }
-    int rc = IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-    if (rc != 0) {
-        error = "saving " + path + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
-}
-
-bool LoadPng(const std::string& path, RgbaImage& out, std::string& error) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) {
-        error = "loading " + path + ": " + IMG_GetError();
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) {
-        error = std::string("converting: ") + SDL_GetError();
-        return false;
-    }
-    out = RgbaImage(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        SDL_memcpy(out.at(0, y), static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                   static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/RgbaImage.h"
 #include "platform/render/SpriteSource.h"
 
@@ -46,8 +47,5 @@ class OffscreenRenderer {
 // must pass the same source, which lives as long as the process.
 bool SaveScreenshot(const SpriteSource& sprites, const DrawList& list, const std::string& pngPath,
                     std::string& error);
-
-bool SavePng(const RgbaImage& image, const std::string& path, std::string& error);
-bool LoadPng(const std::string& path, RgbaImage& out, std::string& error);
 
 }  // namespace pf
