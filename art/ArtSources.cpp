@@ -16,8 +16,8 @@ RgbaImage ArtSprites::Paint(const std::string& name, int w, int h) const {
     return MakeSprite(name, w, h);
 }
 
-RgbaImage ArtSprites::Shadow(const RgbaImage& sprite, int radius, int pad) const {
-    return MakeShadowImage(sprite, radius, pad);
+RgbaImage ArtSprites::Shadow(const RgbaImage& sprite, int radius, int pad, int shrink) const {
+    return MakeShadowImage(sprite, radius, pad, shrink);
 }
 
 bool ArtSprites::IsParticleKind(const std::string& kind) const {

@@ -11,7 +11,7 @@ class ArtSprites final : public SpriteSource {
   public:
     SpriteInfo Info(const std::string& name) const override;
     RgbaImage Paint(const std::string& name, int w, int h) const override;
-    RgbaImage Shadow(const RgbaImage& sprite, int radius, int pad) const override;
+    RgbaImage Shadow(const RgbaImage& sprite, int radius, int pad, int shrink) const override;
     bool IsParticleKind(const std::string& kind) const override;
     std::vector<ParticleQuad> Particles(const std::string& kind, Vec2 at, float age,
                                         float lifetime) const override;

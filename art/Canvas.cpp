@@ -73,19 +73,40 @@ RgbaImage Canvas::ToImage() const {
     return img;
 }
 
-RgbaImage MakeShadowImage(const RgbaImage& src, int radius, int pad) {
-    int w = src.width + 2 * pad, h = src.height + 2 * pad;
+RgbaImage MakeShadowImage(const RgbaImage& src, int radius, int pad, int shrink) {
+    const int f = std::max(1, shrink);
+    const int sw = (src.width + f - 1) / f, sh = (src.height + f - 1) / f, p = (std::max(0, pad) + f - 1) / f;
+    const int w = sw + 2 * p, h = sh + 2 * p;
     std::vector<float> a(static_cast<size_t>(w) * h, 0.0f);
+    const float whole = 255.0f * static_cast<float>(f * f);
     for (int y = 0; y < src.height; ++y)
         for (int x = 0; x < src.width; ++x)
-            a[static_cast<size_t>(y + pad) * w + x + pad] = src.at(x, y)[3] / 255.0f;
-    int r = std::max(1, radius / 2);  // three passes of radius r spread like a Gaussian of ~2r
+            a[static_cast<size_t>(y / f + p) * w + x / f + p] += src.at(x, y)[3];
+    for (float& v : a) v /= whole;
+    // Three passes of radius r spread like a Gaussian of variance r(r + 1) (each pass adds r(r + 1) / 3).
+    const int r = std::max(1, radius / 2);
+    int passes[3] = {r, r, r};
+    if (f > 1) {
+        // The same spread in the smaller image's pixels, less what averaging the blocks and stretching
+        // the image back (a box of f and a tent of 2f source pixels) already add: pass radii whose
+        // variances sum closest to it.
+        const float want = std::max(0.0f, static_cast<float>(r * (r + 1)) / (f * f) - 0.25f);
+        float best = 1e9f;
+        for (int r3 = 0; r3 <= 64; ++r3)
+            for (int r2 = 0; r2 <= r3; ++r2)
+                for (int r1 = 0; r1 <= r2; ++r1) {
+                    float err = std::fabs((r1 * (r1 + 1) + r2 * (r2 + 1) + r3 * (r3 + 1)) / 3.0f - want);
+                    if (err < best) best = err, passes[0] = r1, passes[1] = r2, passes[2] = r3;
+                }
+    }
     // Rows, then columns, each line blurred in place: one plane of the shadow's size at a time.
     std::vector<float> line;
     for (int y = 0; y < h; ++y)
-        for (int pass = 0; pass < 3; ++pass) BoxBlurLine(&a[static_cast<size_t>(y) * w], 1, w, r, line);
+        for (int pr : passes)
+            if (pr > 0) BoxBlurLine(&a[static_cast<size_t>(y) * w], 1, w, pr, line);
     for (int x = 0; x < w; ++x)
-        for (int pass = 0; pass < 3; ++pass) BoxBlurLine(&a[x], static_cast<size_t>(w), h, r, line);
+        for (int pr : passes)
+            if (pr > 0) BoxBlurLine(&a[x], static_cast<size_t>(w), h, pr, line);
     RgbaImage out(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) out.at(x, y)[3] = ToByte(a[static_cast<size_t>(y) * w + x]);

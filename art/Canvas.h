@@ -163,7 +163,12 @@ RgbaImage PaintBanded(int w, int h, const PaintFn& paint) {
 }
 
 // Blurs the alpha of `src` (three box passes, close to a Gaussian of the given radius) into a black
-// shadow image `pad` pixels larger on every side.
-RgbaImage MakeShadowImage(const RgbaImage& src, int radius, int pad);
+// shadow image `pad` pixels larger on every side. With `shrink` > 1 the shadow is made at 1/shrink of
+// the resolution, for a blurred silhouette carries no detail the smaller image loses: each of its pixels
+// is the mean of shrink x shrink pixels of `src` (the last row and column may reach past its edge), it is
+// ceil(w / shrink) + 2 ceil(pad / shrink) pixels wide (and the same for the height), and its blur is
+// chosen so that, stretched back over the same rectangle with linear filtering, it is as soft as the
+// full-resolution one.
+RgbaImage MakeShadowImage(const RgbaImage& src, int radius, int pad, int shrink = 1);
 
 }  // namespace pf::art

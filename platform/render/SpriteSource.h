@@ -50,8 +50,10 @@ class SpriteSource {
     // Paints a known `name` into a w x h image.
     virtual RgbaImage Paint(const std::string& name, int w, int h) const = 0;
     // The drop shadow of a painted sprite (for names whose info asks for one): blurred by `radius`
-    // pixels into an image `pad` pixels larger on every side.
-    virtual RgbaImage Shadow(const RgbaImage& sprite, int radius, int pad) const = 0;
+    // pixels into an image `pad` pixels larger on every side, made at 1/`shrink` of the sprite's
+    // resolution: ceil(w / shrink) + 2 ceil(pad / shrink) pixels wide (and the same for the height), its
+    // pixel (ceil(pad / shrink), ceil(pad / shrink)) over the sprite's shrink x shrink top-left pixels.
+    virtual RgbaImage Shadow(const RgbaImage& sprite, int radius, int pad, int shrink) const = 0;
 
     virtual bool IsParticleKind(const std::string& kind) const = 0;
     // The quads of a burst of `kind` started at `at`, `age` seconds ago (empty once it is over).

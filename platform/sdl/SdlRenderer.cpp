@@ -116,12 +116,18 @@ struct SdlRenderer::Impl {
         float fill = std::clamp(it.fill, 0.0f, 1.0f);
         if (e.info.shadow) {
             if (SDL_Texture* s = sprites.Shadow(e, w)) {
-                float padX = e.shadowPad * w / e.width, padY = e.shadowPad * h / e.height;
+                // The shadow texture's margins in sprite texture pixels (a smaller shadow's last column
+                // and row may reach past the sprite), then in layout pixels: the sprite's part is
+                // foreshortened with it, the margins are not.
+                const int f = e.shadowShrink, before = e.shadowPad * f;
+                const int right = (e.shadowW - e.shadowPad) * f - e.width;
+                const int below = (e.shadowH - e.shadowPad) * f - e.height;
+                const float kx = w / e.width, ky = h / e.height, hs = h * squash;
                 float lift = std::sin(lean) * std::min(w, h) * 0.45f;
                 Tint(s, {0, 0, 0, 1}, it.color.a * e.info.shadowAlpha);
-                Stretch(s, e.width + 2 * e.shadowPad, e.height + 2 * e.shadowPad,
-                        c.x + e.info.shadowOffset.x + lift * 0.4f, c.y + e.info.shadowOffset.y + lift,
-                        w + 2 * padX, h * squash + 2 * padY, angle, 1);
+                Quad(s, {0, 0, e.shadowW, e.shadowH},
+                     {-w / 2 - before * kx, -hs / 2 - before * ky, w / 2 + right * kx, hs / 2 + below * ky},
+                     c.x + e.info.shadowOffset.x + lift * 0.4f, c.y + e.info.shadowOffset.y + lift, angle);
             }
         }
         Tint(e.texture, it.color, 1);

@@ -141,10 +141,22 @@ SDL_Texture* SdlTextureCache::Shadow(SpriteTexture& e, float layoutW) {
     if (e.shadow || !e.info.shadow || e.source.empty() || layoutW <= 0) return e.shadow;
     float texelsPerPixel = e.width / layoutW;
     int radius = std::clamp(static_cast<int>(std::lround(e.info.shadowBlur * texelsPerPixel)), 1, 64);
-    e.shadowPad = radius * 2;
-    e.shadow = Upload(renderer_, sprites_.Shadow(e.source, radius, e.shadowPad));
+    e.shadowShrink = ShadowShrink(radius);
+    const int pad = radius * 2;
+    RgbaImage img = sprites_.Shadow(e.source, radius, pad, e.shadowShrink);
+    e.shadowW = img.width;
+    e.shadowH = img.height;
+    e.shadowPad = (pad + e.shadowShrink - 1) / e.shadowShrink;
+    e.shadow = Upload(renderer_, img);
     e.source = RgbaImage();
     return e.shadow;
+}
+
+int SdlTextureCache::ShadowShrink(int radius) {
+    // The blur's spread (a variance of r(r + 1) texture pixels squared) stays at least 1.5 pixels of the
+    // smaller image, so stretching it back shows no steps.
+    const int r = std::max(1, radius / 2), variance = r * (r + 1);
+    return variance >= 36 ? 4 : variance >= 9 ? 2 : 1;
 }
 
 int SdlTextureCache::size() const {

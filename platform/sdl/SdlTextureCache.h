@@ -22,7 +22,9 @@ struct SpriteTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // texture pixels
     SDL_Texture* shadow = nullptr;
-    int shadowPad = 0;  // shadow texture pixels beyond the sprite on each side
+    int shadowW = 0, shadowH = 0;  // shadow texture pixels
+    int shadowShrink = 1;          // sprite texture pixels per shadow texture pixel, each way
+    int shadowPad = 0;             // shadow texture pixels before the sprite's first column and row
     bool placeholder = false;
     uint64_t lastUsed = 0;
     RgbaImage source;  // kept until the shadow is made from it
@@ -47,8 +49,12 @@ class SdlTextureCache {
     // The texture for `name` drawn at `layoutW` x `layoutH` layout pixels (only boards care about the
     // size). Unknown names give the placeholder, logged once per name.
     SpriteTexture& Get(const std::string& name, float layoutW, float layoutH);
-    // The blurred shadow of an entry, made on first use for the scale it is drawn at.
+    // The blurred shadow of an entry, made on first use for the scale it is drawn at, at a half or a
+    // quarter of the sprite's resolution when its blur is wide enough (ShadowShrink): it is drawn
+    // stretched, with linear filtering, over the rectangle a full-resolution one would cover.
     SDL_Texture* Shadow(SpriteTexture& entry, float layoutW);
+    // Sprite texture pixels per shadow texture pixel for a shadow blurred by `radius` texture pixels.
+    static int ShadowShrink(int radius);
 
     void SetDetail(float texelsPerLayoutPixel);
     float detail() const { return detail_; }

@@ -269,6 +269,38 @@ TEST(SpriteArt, ShadowIsABlurredBlackCopyWithRoomToSpread) {
     EXPECT_GT(s.at(33, 22)[3], 0) << "spreads beyond the edge";
 }
 
+TEST(SpriteArt, AShadowMadeSmallerIsTheSameShadowStretchedBack) {
+    // A silhouette whose sides are not whole multiples of the shrink, with a hole in it.
+    Canvas c(75, 45);
+    c.FillColor(RoundRect(37.5f, 22.5f, 34, 19, 6), Hex(0x806040));
+    c.Erase(Circle(20, 22, 6));
+    const RgbaImage src = c.ToImage();
+    for (auto [radius, shrink] : {std::pair{7, 2}, std::pair{14, 2}, std::pair{14, 4}, std::pair{26, 4}}) {
+        SCOPED_TRACE("radius " + std::to_string(radius) + ", shrink " + std::to_string(shrink));
+        const int pad = radius * 2, small = (pad + shrink - 1) / shrink;
+        RgbaImage full = MakeShadowImage(src, radius, pad);
+        RgbaImage s = MakeShadowImage(src, radius, pad, shrink);
+        ASSERT_EQ(s.width, (75 + shrink - 1) / shrink + 2 * small);
+        ASSERT_EQ(s.height, (45 + shrink - 1) / shrink + 2 * small);
+        // Each pixel of the full shadow against the small one sampled bilinearly at the same place.
+        auto alpha = [&](int x, int y) {
+            return static_cast<float>(s.at(std::clamp(x, 0, s.width - 1), std::clamp(y, 0, s.height - 1))[3]);
+        };
+        int worst = 0;
+        for (int y = 0; y < full.height; ++y)
+            for (int x = 0; x < full.width; ++x) {
+                float u = (x - pad + 0.5f) / shrink + small - 0.5f,
+                      v = (y - pad + 0.5f) / shrink + small - 0.5f;
+                int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+                float tx = u - x0, ty = v - y0;
+                float a = (alpha(x0, y0) * (1 - tx) + alpha(x0 + 1, y0) * tx) * (1 - ty) +
+                          (alpha(x0, y0 + 1) * (1 - tx) + alpha(x0 + 1, y0 + 1) * tx) * ty;
+                worst = std::max(worst, static_cast<int>(std::lround(std::fabs(a - full.at(x, y)[3]))));
+            }
+        EXPECT_LE(worst, 7) << "as soft and in the same place";
+    }
+}
+
 TEST(SpriteArt, ResizingKeepsTheColourOfEdgesInsteadOfDarkeningThem) {
     // A red disc on transparent black: the resampled edge must stay red, however transparent.
     Canvas c(64, 64);

@@ -2,8 +2,11 @@
 // particles, the placeholder for unknown names and the texture caches.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <limits>
 
+#include "art/Canvas.h"
 #include "platform/render/DrawList.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -99,6 +102,50 @@ TEST_F(Renderer, ALeaningSpriteIsForeshortenedAndCastsAShadow) {
     // Its shadow falls below it, darker than the clear colour.
     Rgb shadow = At(b, {0.1f, -0.75f});
     EXPECT_LT(sdltest::Luma(shadow), 0.09f);
+}
+
+TEST_F(Renderer, ABoardsShadowIsMadeAtAQuarterOfItsSidesAndFallsWhereAFullOneWould) {
+    // 320 x 160 layout pixels, painted at as many texture pixels; its shadow is blurred by 14.
+    const Vec2 size{2.5f, 1.25f};
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(surface);
+    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(soft);
+    {
+        SdlTextureCache cache(soft, art::Sprites());
+        SpriteTexture& e = cache.Get("board/0", 320, 160);
+        ASSERT_TRUE(cache.Shadow(e, 320));
+        EXPECT_EQ(e.shadowShrink, 4);
+        EXPECT_EQ(e.shadowPad, 7);
+        EXPECT_EQ(e.shadowW, 320 / 4 + 14);
+        EXPECT_EQ(e.shadowH, 160 / 4 + 14);
+    }
+    SDL_DestroyRenderer(soft);
+    SDL_FreeSurface(surface);
+
+    // Drawn on white, the shadow beside and below the board matches the full-resolution one (its alpha
+    // 0.45 of black, 12 pixels lower, 28 pixels of margin) laid over the same pixels.
+    RgbaImage full = art::MakeShadowImage(art::Sprites().Paint("board/0", 320, 160), 14, 28);
+    DrawList list;
+    list.clear = {1, 1, 1, 1};
+    list.items = {Sprite("board/0", {0, 0}, size)};
+    ASSERT_TRUE(offscreen->Draw(list));
+    RgbaImage img;
+    ASSERT_TRUE(offscreen->ReadPixels(img));
+    const int left = 360 - 160, top = 640 - 80, shadowLeft = left - 28, shadowTop = top + 12 - 28;
+    int worst = 0, shaded = 0;
+    for (int y = top - 40; y < top + 220; ++y)
+        for (int x = left - 40; x < left + 360; ++x) {
+            if (x >= left && x < left + 320 && y >= top && y < top + 160) continue;  // the board itself
+            int sx = x - shadowLeft, sy = y - shadowTop;
+            float a =
+                sx >= 0 && sy >= 0 && sx < full.width && sy < full.height ? full.at(sx, sy)[3] / 255.0f : 0;
+            float expected = 255 * (1 - 0.45f * a);
+            shaded += expected < 250;
+            worst = std::max(worst, static_cast<int>(std::lround(std::fabs(img.at(x, y)[0] - expected))));
+        }
+    EXPECT_GT(shaded, 4000);
+    EXPECT_LE(worst, 4);
 }
 
 TEST_F(Renderer, NineSliceBarsKeepTheirEndsAndFillFromTheLeft) {
