@@ -37,20 +37,30 @@ Rgba Wood(float x, float y, bool alongY, float scale, uint32_t seed, Rgba light,
                std::fabs(fibre - 0.5f) * 0.35f);
 }
 
-// A wooden frame around the board: grain follows each side; bevelled outer and inner edges.
+auto InnerArea(const FrameGeometry& f) {
+    return RoundRect(f.W / 2, f.H / 2, f.W / 2 - f.inset, f.H / 2 - f.inset, f.innerR);
+}
+
+// Whether the board's panel, painted opaque over the inner area after the frame, covers (x, y) wholly:
+// what the frame paints there is replaced, to the bit, so it need not be worked out.
+template <class Sdf>
+bool UnderPanel(const Sdf& inner, float x, float y) {
+    return Clamp01(0.5f - inner(x, y)) >= 1.0f;
+}
+
+// A wooden frame around the board: grain follows each side; bevelled outer and inner edges. Under the
+// panel (which the caller paints opaque afterwards) only the frame's coverage matters.
 void PaintWoodFrame(Canvas& c, const FrameGeometry& f, Rgba light, Rgba dark, uint32_t seed) {
     auto outer = RoundRect(f.W / 2, f.H / 2, f.W / 2 - 1.5f, f.H / 2 - 1.5f, f.outerR);
+    auto inner = InnerArea(f);
     c.Fill(outer, [&](float x, float y) {
+        if (UnderPanel(inner, x, y)) return light;
         float toSide = std::min(x, f.W - x), toCap = std::min(y, f.H - y);
         Rgba col = Wood(x, y, toSide < toCap, f.u * 0.35f, seed, light, dark);
         float e = EdgeLight(outer, x, y, f.u * 1.6f);
         return e > 0 ? Mix(col, Hex(0xFFF2D8), e * 0.5f) : Mix(col, Shade(dark, -0.5f), -e * 0.6f);
     });
     c.FillColor(Outline(outer, std::max(1.0f, f.u * 0.18f)), WithAlpha(Shade(dark, -0.55f), 0.9f));
-}
-
-auto InnerArea(const FrameGeometry& f) {
-    return RoundRect(f.W / 2, f.H / 2, f.W / 2 - f.inset, f.H / 2 - f.inset, f.innerR);
 }
 
 // The frame's inner edge: a light lip on the lower side, a shadow cast onto the panel from the top.
@@ -101,7 +111,9 @@ void PaintWalnutBoard(Canvas& c) {
 void PaintSteelBoard(Canvas& c) {
     FrameGeometry f = Geometry(c);
     auto outer = RoundRect(f.W / 2, f.H / 2, f.W / 2 - 1.5f, f.H / 2 - 1.5f, f.outerR);
+    auto inner = InnerArea(f);
     c.Fill(outer, [&](float x, float y) {
+        if (UnderPanel(inner, x, y)) return Hex(0x8E99A5);
         float k = Clamp01(y / f.H);
         Rgba col = Mix(Hex(0xD4DBE2), Hex(0x8E99A5), k);
         float brush = ValueNoise(x / (f.u * 9), y / (f.u * 0.12f), 5);
@@ -110,7 +122,6 @@ void PaintSteelBoard(Canvas& c) {
         return e > 0 ? Mix(col, Hex(0xFFFFFF), e * 0.6f) : Mix(col, Hex(0x3C444D), -e * 0.6f);
     });
     c.FillColor(Outline(outer, std::max(1.0f, f.u * 0.18f)), Hex(0x343B43, 0.9f));
-    auto inner = InnerArea(f);
     c.Fill(inner, [&](float x, float y) {
         Rgba col = Mix(Hex(0x9AA6B2), Hex(0x6F7B88), Clamp01(y / f.H));
         float brush = ValueNoise(x / (f.u * 12), y / (f.u * 0.1f), 8);
