@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <concepts>
 #include <limits>
 #include <string_view>
 
@@ -55,6 +56,21 @@ void VisitMembers(Record& r, Visitor&& v) {
     v("rewardMonth", r.rewardMonth);
     v("showRateUs", r.showRateUs);
     v("showRateUsAt", r.showRateUsAt);
+}
+
+template <class Item, class Visitor>
+requires std::same_as<std::remove_const_t<Item>, StoreItem>
+void VisitMembers(Item& item, Visitor&& v) {
+    v("price", item.price);
+    v("locked", item.locked);
+}
+
+template <class Item, class Visitor>
+requires std::same_as<std::remove_const_t<Item>, Challenge>
+void VisitMembers(Item& c, Visitor&& v) {
+    v("challengeDay", c.challengeDay);
+    v("challengeMonth", c.challengeMonth);
+    v("completed", c.completed);
 }
 
 // The double whose shortest form is the float's shortest form, so 0.3f is written "0.3", not
@@ -139,21 +155,14 @@ void ReadObject(const J& v, const std::string& path, Visitor&& members) {
 template <class J>
 void Read(const J& v, const std::string& path, StoreItem& out) {
     StoreItem item;
-    ReadObject(v, path, [&](auto&& f) {
-        f("price", item.price);
-        f("locked", item.locked);
-    });
+    ReadObject(v, path, [&](auto&& f) { VisitMembers(item, f); });
     out = item;
 }
 
 template <class J>
 void Read(const J& v, const std::string& path, Challenge& out) {
     Challenge c;
-    ReadObject(v, path, [&](auto&& f) {
-        f("challengeDay", c.challengeDay);
-        f("challengeMonth", c.challengeMonth);
-        f("completed", c.completed);
-    });
+    ReadObject(v, path, [&](auto&& f) { VisitMembers(c, f); });
     out = c;
 }
 
@@ -215,19 +224,80 @@ nlohmann::ordered_json ToJsonValue(const std::vector<T>& list) {
     return a;
 }
 
+// Writes the text pf::JsonText(ordered_json(record), 4) gives straight from the record, building no json
+// value first: a save on every focus change should cost the disk's time, not the tree's.
+class IndentedWriter {
+  public:
+    explicit IndentedWriter(std::string& out) : out_(out) {}
+
+    void Write(int v) {
+        char buf[16];
+        out_.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    }
+    void Write(bool v) { out_ += v ? "true" : "false"; }
+    // The library's shortest form of a double, and null for what is not finite.
+    void Write(float v) { out_ += pf::JsonText(ToJsonValue(v)); }
+    void Write(const std::string& v) {
+        // Text that is not UTF-8 is rare; the library writes it with U+FFFD for the bad bytes.
+        if (!pf::AppendJsonString(out_, v)) out_ += pf::JsonText(ToJsonValue(v));
+    }
+    template <class T>
+    void Write(const std::vector<T>& list) {
+        if (list.empty()) {
+            out_ += "[]";
+            return;
+        }
+        out_ += '[';
+        ++depth_;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i) out_ += ',';
+            NewLine();
+            Write(list[i]);
+        }
+        --depth_;
+        NewLine();
+        out_ += ']';
+    }
+    // Every record and list element has members, so none is written "{}".
+    template <class Record>
+    void Write(const Record& r) {
+        out_ += '{';
+        ++depth_;
+        bool first = true;
+        VisitMembers(r, [&](const char* name, const auto& field) {
+            if (!first) out_ += ',';
+            first = false;
+            NewLine();
+            out_ += '"';
+            out_ += name;  // plain ASCII names
+            out_ += "\": ";
+            Write(field);
+        });
+        --depth_;
+        NewLine();
+        out_ += '}';
+    }
+
+  private:
+    void NewLine() {
+        out_ += '\n';
+        out_.append(4 * depth_, ' ');
+    }
+
+    std::string& out_;
+    size_t depth_ = 0;
+};
+
 }  // namespace
 
 void to_json(nlohmann::ordered_json& j, const StoreItem& item) {
     j = nlohmann::ordered_json::object();
-    j["price"] = item.price;
-    j["locked"] = item.locked;
+    VisitMembers(item, [&](const char* name, const auto& field) { j[name] = ToJsonValue(field); });
 }
 
 void to_json(nlohmann::ordered_json& j, const Challenge& challenge) {
     j = nlohmann::ordered_json::object();
-    j["challengeDay"] = challenge.challengeDay;
-    j["challengeMonth"] = challenge.challengeMonth;
-    j["completed"] = challenge.completed;
+    VisitMembers(challenge, [&](const char* name, const auto& field) { j[name] = ToJsonValue(field); });
 }
 
 void to_json(nlohmann::ordered_json& j, const GameConstants& record) {
@@ -255,12 +325,18 @@ void from_json(const nlohmann::ordered_json& j, GameConstants& record) {
 }
 
 std::string GameConstantsToText(const GameConstants& record) {
-    nlohmann::ordered_json j = record;
+    std::string text;
+    // Room for the members and every list element as written, so the text grows once.
+    text.reserve(2048 +
+                 80 * (record.storeScrews.size() + record.storeBoards.size() + record.storeBgs.size() +
+                       record.dailyCompletedLevels.size()) +
+                 16 * record.rewardsClaimed.size() + record.notifyTitle.size() + record.notifyDesc.size() +
+                 record.LastChallengeActivation.size() + record.StartDay.size());
     // Strings come from remote values and the player; never let one bad byte stop a save.
-    std::string text = pf::JsonText(j, 4);
+    IndentedWriter(text).Write(record);
     // Indenting a record of long lists can more than double it; whitespace carries no meaning, so a
     // record the loader would refuse indented is written without it.
-    if (text.size() > kMaxGameConstantsBytes) text = pf::JsonText(j);
+    if (text.size() > kMaxGameConstantsBytes) text = pf::JsonText(nlohmann::ordered_json(record));
     return text;
 }
 

@@ -1,8 +1,37 @@
 #include "platform/core/JsonLimits.h"
 
+#include <array>
+#include <cstring>
+
 namespace pf {
 
 namespace {
+
+// The length of the UTF-8 sequence at `p` (`left` bytes remain), 0 when it is none: a stray continuation
+// byte, an overlong form, a surrogate, a code point past U+10FFFF or a cut-off sequence.
+size_t Utf8SequenceLength(const unsigned char* p, size_t left) {
+    const unsigned char c = p[0];
+    size_t len = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (left < len || p[1] < lo || p[1] > hi) return 0;
+    for (size_t k = 2; k < len; ++k)
+        if ((p[k] & 0xC0) != 0x80) return 0;
+    return len;
+}
+
 // Measures bracket depth outside strings without building anything.
 bool DepthWithin(const std::string& text, int maxDepth, size_t& where) {
     int depth = 0;
@@ -51,6 +80,68 @@ std::optional<nlohmann::json> ParseJsonGuarded(const std::string& text, std::str
         error = std::string("not valid JSON: ") + e.what();
         return std::nullopt;
     }
+}
+
+namespace {
+
+// For each byte below 0x80: the letter after the backslash of its escape, 'u' for \u00XX, 0 for none.
+constexpr std::array<char, 128> kEscapes = [] {
+    std::array<char, 128> e{};
+    for (int c = 0; c < 0x20; ++c) e[c] = 'u';
+    e['\b'] = 'b';
+    e['\t'] = 't';
+    e['\n'] = 'n';
+    e['\f'] = 'f';
+    e['\r'] = 'r';
+    e['"'] = '"';
+    e['\\'] = '\\';
+    return e;
+}();
+
+}  // namespace
+
+bool AppendJsonString(std::string& out, std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    // The written size first, so the text is written in one pass into room made once.
+    size_t size = n + 2;
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] < 0x80 && kEscapes[p[i]]) size += kEscapes[p[i]] == 'u' ? 5 : 1;
+    const size_t start = out.size();
+    out.resize(start + size);
+    char* w = out.data() + start;
+    *w++ = '"';
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c >= 0x80) {
+            size_t len = Utf8SequenceLength(p + i, n - i);
+            if (len == 0) {
+                out.resize(start);
+                return false;
+            }
+            std::memcpy(w, p + i, len);
+            w += len;
+            i += len;
+            continue;
+        }
+        ++i;
+        const char e = kEscapes[c];
+        if (!e) {
+            *w++ = static_cast<char>(c);
+            continue;
+        }
+        *w++ = '\\';
+        *w++ = e;
+        if (e == 'u') {
+            static constexpr char kHex[] = "0123456789abcdef";
+            *w++ = '0';
+            *w++ = '0';
+            *w++ = kHex[c >> 4];
+            *w++ = kHex[c & 0xF];
+        }
+    }
+    *w = '"';
+    return true;
 }
 
 }  // namespace pf

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pf {
 
@@ -21,5 +22,9 @@ template <class Json>
 std::string JsonText(const Json& value, int indent = -1) {
     return value.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
+
+// Appends `text` as a JSON string, quotes included, byte for byte as dump() writes it with ensure_ascii
+// off, without building a json value. False, and `out` as it was, when `text` is not UTF-8.
+bool AppendJsonString(std::string& out, std::string_view text);
 
 }  // namespace pf

@@ -239,14 +239,27 @@ void FilePreferences::Load() {
 
 // [SECTION] Writing
 
+// The file as nlohmann::json(values_).dump(2) writes it, without building the json value: this runs at
+// every save.
 std::optional<std::string> FilePreferences::Encode() const {
+    size_t size = 4;
+    for (const auto& [key, value] : values_) size += key.size() + value.size() + 8;
     std::string text;
-    try {
-        text = nlohmann::json(values_).dump(2) + "\n";
-    } catch (const nlohmann::json::exception& e) {
-        LogError(std::string("cannot encode the values: ") + e.what());
-        return std::nullopt;
+    text.reserve(size + size / 2);  // and room for escapes: saved records are full of quotes and newlines
+    text += '{';
+    const char* separator = "\n  ";
+    for (const auto& [key, value] : values_) {
+        text += separator;
+        separator = ",\n  ";
+        bool ok = AppendJsonString(text, key);
+        text += ": ";
+        if (!ok || !AppendJsonString(text, value)) {
+            LogError("cannot encode the values: the key " + JsonText(nlohmann::json(key)) +
+                     " or its value is not UTF-8");
+            return std::nullopt;
+        }
     }
+    text += values_.empty() ? "}\n" : "\n}\n";
     if (text.size() > options_.limits.maxBytes) {
         LogError("refused a write of " + std::to_string(text.size()) + " bytes, over the limit of " +
                  std::to_string(options_.limits.maxBytes) + " that loading accepts");

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "platform/core/JsonLimits.h"
+
 #include "tests/state/DefaultRecordText.h"
 #include "tests/state/RecordSamples.h"
 
@@ -21,6 +25,22 @@ std::string WithMember(const std::string& name, const std::string& value) {
 
 TEST(GameConstantsJson, NewRecordIsWrittenIndentedInDeclarationOrder) {
     EXPECT_EQ(GameConstantsToText(GameConstants{}), pftest::kDefaultRecordText);
+}
+
+TEST(GameConstantsJson, TextIsTheLibrarysIndentedTextOfTheRecord) {
+    std::vector<GameConstants> records{GameConstants{}, pftest::PlayedRecord()};
+    GameConstants& odd = records.emplace_back(pftest::PlayedRecord());
+    odd.notifyTitle = std::string("tab\t \"q\" \\ \x01 nul\0 end\x7f", 22);
+    odd.notifyDesc = "not UTF-8: \xff\xc3 and after";  // written with U+FFFD, as the library does
+    odd.Coins = std::numeric_limits<int>::min();
+    odd.CoinsCurrency = std::numeric_limits<int>::max();
+    odd.rewardsClaimed = {-1, 0, 7};
+    for (float f : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 1e30f,
+                    -0.0f, 1e-7f}) {
+        records.emplace_back().loadingTime = f;
+    }
+    for (const GameConstants& r : records)
+        EXPECT_EQ(GameConstantsToText(r), pf::JsonText(nlohmann::ordered_json(r), 4));
 }
 
 TEST(GameConstantsJson, ListElementsAreObjectsWithMembersInOrder) {

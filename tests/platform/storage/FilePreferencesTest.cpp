@@ -94,8 +94,10 @@ TEST_F(FilePreferencesTest, ValuesSurviveReopeningAndNoTemporaryFileStays) {
     EXPECT_EQ(Values(again, {"GameData", "other", "unicode"}),
               (std::map<std::string, std::string>{{"GameData", "{\n    \"Coins\": 3\n}"},
                                                   {"unicode", "R\xc3\xa4tsel"}}));
-    EXPECT_EQ(nlohmann::json::parse(ReadAll(main)),
-              (nlohmann::json{{"GameData", "{\n    \"Coins\": 3\n}"}, {"unicode", "R\xc3\xa4tsel"}}));
+    // Byte for byte as the library writes the object.
+    EXPECT_EQ(ReadAll(main),
+              (nlohmann::json{{"GameData", "{\n    \"Coins\": 3\n}"}, {"unicode", "R\xc3\xa4tsel"}}).dump(2) +
+                  "\n");
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"prefs.json", "prefs.json.bak"}));
     EXPECT_FALSE(logs.AnyErrors()) << logs.All();
 }
