@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,10 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
+
+#ifndef RENAME_EXCHANGE
+#define RENAME_EXCHANGE (1 << 1)  // the kernel's value, for C libraries that do not name it
+#endif
 
 #include "platform/core/Log.h"
 
@@ -22,6 +27,17 @@ int FileCalls::Rename(const char* from, const char* to) {
 }
 int FileCalls::Link(const char* from, const char* to) {
     return ::link(from, to);
+}
+int FileCalls::Exchange(const char* a, const char* b) {
+#if defined(SYS_renameat2) && (!defined(__ANDROID__) || __ANDROID_API__ >= 30)
+    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE));
+#else
+    // Older Android systems filter out the call and stop the process that makes it.
+    (void)a;
+    (void)b;
+    errno = ENOSYS;
+    return -1;
+#endif
 }
 
 namespace {
@@ -57,6 +73,11 @@ std::string Stamp() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &utc);
     return buf;
+}
+
+// Exchanging two names in one step, which an older kernel or some filesystems do not offer.
+bool ExchangeUnsupported(int err) {
+    return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP;
 }
 
 // Hard links the filesystem may not offer; then the backup is written as a copy instead.
@@ -211,6 +232,12 @@ void FilePreferences::Load() {
         if (mainResult == ReadResult::Partial) CopyAside(main_, error);
         onDisk_ = std::move(text);
         source_ = Source::Main;
+        // One file under both names: the backup was linked and then the main rename was cut off (or
+        // failed). It holds the file the next write replaces, so that write leaves it as it is.
+        struct stat m {
+        }, b{};
+        backupCurrent_ = ::stat(main_.c_str(), &m) == 0 && ::stat(backup_.c_str(), &b) == 0 &&
+                         m.st_dev == b.st_dev && m.st_ino == b.st_ino;
         return;
     }
     if (mainResult == ReadResult::Bad) MoveAside(main_, error);
@@ -268,21 +295,61 @@ std::optional<std::string> FilePreferences::Encode() const {
     return text;
 }
 
+// A write: the new file is written and fsynced under the temporary name, then takes the main name while
+// the file it replaces becomes the backup, and one fsync of the directory makes all of it last. The usual
+// way, with N+1 the new file, N the main one and N-1 the backup:
+//
+//   write and fsync temp      main N,    backup N-1, temp N+1
+//   exchange(temp, main)      main N+1,  backup N-1, temp N
+//   rename(temp, backup)      main N+1,  backup N    (N-1 is gone)
+//   fsync(directory)
+//
+// Each step changes the names in one atomic step and N+1 is on disk before it takes a name, so a process
+// stopped anywhere leaves a whole main file, N or N+1, and a whole backup, N-1 or N; a leftover temp
+// (a cut-off N+1, or N between the two renames) is removed at the next start. A power cut leaves one of
+// the same states as far as the filesystem keeps the order of changes to one directory (journalled ones
+// do), and true is returned only once the directory fsync has made the last of them durable. Where the
+// filesystem cannot exchange two names, the backup is made a second name of the main file before the
+// rename instead (link, rename; or a durable copy where there are no hard links): the same states, one
+// more step.
 bool FilePreferences::Commit(std::string text) {
-    RefreshBackup();
-    if (!WriteDurably(temp_, main_, text)) return false;
+    if (!WriteFile(temp_, text, main_)) return false;
+    // With no good main file there is nothing to keep: whatever backup there is stays. When the backup is
+    // already the main file (a write after it failed, or a start that found one file under both names),
+    // a plain rename keeps it as it is; an exchange would then leave temp as a third name of the backup.
+    bool placed = onDisk_.empty() || backupCurrent_ ? MoveIntoPlace(temp_, main_) : RotateIntoPlace();
+    if (!placed) return false;
     onDisk_ = std::move(text);
-    backupCurrent_ = false;
     return SyncDirectory();
 }
 
-// The backup becomes the file about to be replaced: a hard link when the filesystem has them (no copy,
-// no extra fsync), else a durable copy. A failure here only leaves an older backup.
+// The written temp file becomes the main one and the main one the backup.
+bool FilePreferences::RotateIntoPlace() {
+    if (!exchangeUnsupported_) {
+        if (calls_->Exchange(temp_.c_str(), main_.c_str()) == 0) {
+            // Only the backup is older than it could be when this fails: the new main file is in place.
+            if (calls_->Rename(temp_.c_str(), backup_.c_str()) != 0) {
+                Log::Warning("Preferences: cannot replace " + backup_.string() + ": " + Errno());
+                ::unlink(temp_.c_str());
+            }
+            return true;
+        }
+        if (errno == ENOENT) return MoveIntoPlace(temp_, main_);  // the main file was removed meanwhile
+        if (!ExchangeUnsupported(errno)) {
+            LogError("exchange of " + temp_.string() + " with " + main_.string() + " failed: " + Errno() +
+                     "; " + main_.string() + " was not replaced");
+            ::unlink(temp_.c_str());
+            return false;
+        }
+        exchangeUnsupported_ = true;
+    }
+    RefreshBackup();
+    return MoveIntoPlace(temp_, main_);
+}
+
+// The backup becomes the main file about to be replaced: a hard link when the filesystem has them (no
+// copy, no extra fsync), else a durable copy. A failure here only leaves an older backup.
 bool FilePreferences::RefreshBackup() {
-    if (onDisk_.empty()) return true;  // no good main file: keep whatever backup there is
-    // Already the file about to be replaced (the write after it failed). Linking it again would be no
-    // help either way: rename() between two links of one file does nothing and leaves the temporary name.
-    if (backupCurrent_) return true;
     ::unlink(backupTemp_.c_str());
     if (calls_->Link(main_.c_str(), backupTemp_.c_str()) == 0) {
         if (calls_->Rename(backupTemp_.c_str(), backup_.c_str()) == 0) return backupCurrent_ = true;
@@ -290,14 +357,19 @@ bool FilePreferences::RefreshBackup() {
         ::unlink(backupTemp_.c_str());
         return false;
     }
-    if (LinkUnsupported(errno)) return backupCurrent_ = WriteDurably(backupTemp_, backup_, onDisk_);
+    if (LinkUnsupported(errno))
+        return backupCurrent_ =
+                   WriteFile(backupTemp_, onDisk_, backup_) && MoveIntoPlace(backupTemp_, backup_);
     Log::Warning("Preferences: cannot keep a backup of " + main_.string() + ": " + Errno());
     return false;
 }
 
-bool FilePreferences::WriteDurably(const std::filesystem::path& temp, const std::filesystem::path& target,
-                                   const std::string& bytes) {
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+bool FilePreferences::WriteFile(const std::filesystem::path& temp, const std::string& bytes,
+                                const std::filesystem::path& target) {
+    // A new file each time, never one found under the name: that could be a second name of a file kept.
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0)
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         LogError("cannot create " + temp.string() + ": " + Errno());
         return false;
@@ -315,10 +387,20 @@ bool FilePreferences::WriteDurably(const std::filesystem::path& temp, const std:
         fail("fsync");
     }
     if (::close(fd) != 0 && !failed) fail("close");
-    if (!failed && calls_->Rename(temp.c_str(), target.c_str()) != 0) fail("rename");
     if (!failed) return true;
     LogError(std::string(failed) + " of " + temp.string() + " failed: " + std::strerror(err) + "; " +
              target.string() + " was not replaced");
+    ::unlink(temp.c_str());
+    return false;
+}
+
+bool FilePreferences::MoveIntoPlace(const std::filesystem::path& temp, const std::filesystem::path& target) {
+    if (calls_->Rename(temp.c_str(), target.c_str()) == 0) {
+        if (target == main_) backupCurrent_ = false;
+        return true;
+    }
+    LogError("rename of " + temp.string() + " failed: " + Errno() + "; " + target.string() +
+             " was not replaced");
     ::unlink(temp.c_str());
     return false;
 }

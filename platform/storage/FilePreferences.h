@@ -20,6 +20,8 @@ class FileCalls {
     virtual int Fsync(int fd);
     virtual int Rename(const char* from, const char* to);
     virtual int Link(const char* from, const char* to);
+    // Swaps the files of two names in one step; -1 with EINVAL or ENOSYS where that cannot be done.
+    virtual int Exchange(const char* a, const char* b);
 };
 
 struct FilePreferencesOptions {
@@ -58,9 +60,12 @@ class FilePreferences : public IPreferences {
     void CopyAside(const std::filesystem::path& path, const std::string& why) const;
     std::optional<std::string> Encode() const;
     bool Commit(std::string text);
+    bool RotateIntoPlace();
     bool RefreshBackup();
-    bool WriteDurably(const std::filesystem::path& temp, const std::filesystem::path& target,
-                      const std::string& bytes);
+    // Creates `temp` anew with `bytes` and fsyncs it; `target` is the file it is meant to replace.
+    bool WriteFile(const std::filesystem::path& temp, const std::string& bytes,
+                   const std::filesystem::path& target);
+    bool MoveIntoPlace(const std::filesystem::path& temp, const std::filesystem::path& target);
     bool SyncDirectory();
 
     std::filesystem::path dir_, main_, backup_, temp_, backupTemp_;
@@ -69,7 +74,10 @@ class FilePreferences : public IPreferences {
     std::map<std::string, std::string> values_;
     std::string onDisk_;  // the main file's bytes as last read or written; "" when there is none
     Source source_ = Source::Nothing;
-    bool backupCurrent_ = false;  // the backup holds onDisk_ (refreshed, and the main write since failed)
+    // The backup is a second name of the main file (refreshed and the main rename since failed, or found so
+    // at start): replacing the main file by a rename keeps the file it replaces.
+    bool backupCurrent_ = false;
+    bool exchangeUnsupported_ = false;  // found so once; the link (or copy) is used from then on
 };
 
 }  // namespace pf

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,11 +20,14 @@ using pftest::ReadAll;
 using pftest::WriteAll;
 using Source = FilePreferences::Source;
 
-// Records every durability call as "op path" and fails the ones `fail` picks.
+// Records every durability call as "op path" and fails the ones `fail` picks; `noExchange` stands for a
+// filesystem that cannot exchange two names; `around` sees each call (by number) before and after it.
 class ScriptedCalls : public pf::FileCalls {
   public:
     std::function<bool(const std::string& op, const std::string& path)> fail;
     std::function<int()> failErrno = [] { return EIO; };
+    bool noExchange = false;
+    std::function<void(size_t call, bool done)> around;
     std::vector<std::string> log;
 
     int Fsync(int fd) override {
@@ -38,15 +42,26 @@ class ScriptedCalls : public pf::FileCalls {
     int Link(const char* from, const char* to) override {
         return Run("link", to, [&] { return pf::FileCalls::Link(from, to); });
     }
+    int Exchange(const char* a, const char* b) override {
+        return Run("exchange", b, [&] {
+            if (!noExchange) return pf::FileCalls::Exchange(a, b);
+            errno = EINVAL;
+            return -1;
+        });
+    }
 
   private:
     int Run(const std::string& op, const std::string& path, const std::function<int()>& real) {
         log.push_back(op + " " + std::filesystem::path(path).filename().string());
+        const size_t call = log.size() - 1;
+        if (around) around(call, false);
         if (fail && fail(op, path)) {
             errno = failErrno();
             return -1;
         }
-        return real();
+        int result = real();
+        if (around) around(call, true);
+        return result;
     }
 };
 
@@ -111,6 +126,83 @@ TEST_F(FilePreferencesTest, BackupIsTheFileBeforeTheLastWrite) {
     ASSERT_EQ(::stat(main.c_str(), &a), 0);
     ASSERT_EQ(::stat(backup.c_str(), &b), 0);
     EXPECT_NE(a.st_ino, b.st_ino) << "the backup must not be the file that is written next";
+}
+
+// Earlier versions linked the backup to the main file before renaming the new one over it; a process
+// stopped between the two (or a failed rename) left one file under both names.
+TEST_F(FilePreferencesTest, OneFileUnderBothNamesAtStartStaysTheBackupOfTheNextWrite) {
+    TwoGenerations();
+    std::filesystem::remove(backup);
+    std::filesystem::create_hard_link(main, backup);
+    FilePreferences p(dir.path());
+    for (const char* v : {"3", "4"}) {
+        SCOPED_TRACE(v);
+        const std::string before = ReadAll(main);
+        ASSERT_TRUE(p.SetString("k", v));
+        EXPECT_EQ(nlohmann::json::parse(ReadAll(main))["k"], v);
+        EXPECT_EQ(ReadAll(backup), before);
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"prefs.json", "prefs.json.bak"}));
+        struct stat a {
+        }, b{};
+        ASSERT_EQ(::stat(main.c_str(), &a), 0);
+        ASSERT_EQ(::stat(backup.c_str(), &b), 0);
+        EXPECT_NE(a.st_ino, b.st_ino);
+    }
+}
+
+// A process stopped just before and just after each durability call of a write, for each way of keeping
+// the backup: the main file is the old or the new one, the backup is whole, and the next start and write
+// go on from there with no file left over.
+TEST_F(FilePreferencesTest, StoppedAtEveryStepOfAWriteLeavesTheOldOrNewFileAndAWholeBackup) {
+    for (const char* backupBy : {"exchange", "link", "copy"}) {
+        bool finished = false;
+        for (size_t step = 0; !finished; ++step) {
+            for (bool after : {false, true}) {
+                SCOPED_TRACE(std::string("backup by ") + backupBy + ", stopped " +
+                             (after ? "after" : "before") + " call " + std::to_string(step));
+                std::filesystem::remove_all(dir.path());
+                TwoGenerations();  // main "2", backup "1"
+                pid_t child = ::fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    ScriptedCalls calls;
+                    calls.noExchange = std::string(backupBy) != "exchange";
+                    if (std::string(backupBy) == "copy") {
+                        calls.fail = [](const std::string& op, const std::string&) { return op == "link"; };
+                        calls.failErrno = [] { return EPERM; };
+                    }
+                    calls.around = [&](size_t call, bool done) {
+                        if (call == step && done == after) _exit(0);
+                    };
+                    FilePreferences p(dir.path(), {.calls = &calls});
+                    _exit(p.SetString("k", "3") ? 3 : 4);  // the write ran to its end
+                }
+                int status = 0;
+                ASSERT_EQ(::waitpid(child, &status, 0), child);
+                ASSERT_TRUE(WIFEXITED(status));
+                ASSERT_NE(WEXITSTATUS(status), 4) << "the write failed";
+                finished = WEXITSTATUS(status) == 3;
+
+                const std::string m = nlohmann::json::parse(ReadAll(main))["k"];
+                const std::string b = nlohmann::json::parse(ReadAll(backup))["k"];
+                EXPECT_TRUE(m == "2" || m == "3") << m;
+                EXPECT_TRUE(b == "1" || b == "2") << b;
+                if (finished) {
+                    EXPECT_EQ(m + b, "32") << "a finished write keeps the file it replaced";
+                }
+
+                FilePreferences again(dir.path());
+                EXPECT_EQ(again.loadedFrom(), Source::Main);
+                EXPECT_EQ(again.GetString("k"), m);
+                EXPECT_EQ(dir.Names(), (std::vector<std::string>{"prefs.json", "prefs.json.bak"}));
+                const std::string last = ReadAll(main);
+                ASSERT_TRUE(again.SetString("k", "4"));
+                EXPECT_EQ(ReadAll(backup), last);
+                EXPECT_FALSE(logs.AnyErrors()) << logs.All();
+                if (finished) break;
+            }
+        }
+    }
 }
 
 TEST_F(FilePreferencesTest, UnreadableMainFileIsMovedAsideAndTheBackupUsed) {
@@ -225,10 +317,12 @@ TEST_F(FilePreferencesTest, FailedDurabilityStepIsReportedAndNeverRetried) {
         const char* file;    // the failing call's file name
         const char* onDisk;  // value of "k" in the main file afterwards
         const char* logged;
+        bool noExchange = false;
     };
     const Case cases[] = {
         {"fsync of the new file", "fsync", "prefs.json.tmp", "2", "fsync of"},
-        {"rename over the old file", "rename", "prefs.json", "2", "rename of"},
+        {"exchange with the old file", "exchange", "prefs.json", "2", "exchange of"},
+        {"rename over the old file", "rename", "prefs.json", "2", "rename of", true},
         {"fsync of the directory", "fsync", "", "3", "may not last"},
     };
     for (const Case& c : cases) {
@@ -241,6 +335,7 @@ TEST_F(FilePreferencesTest, FailedDurabilityStepIsReportedAndNeverRetried) {
         calls.fail = [&](const std::string& op, const std::string& path) {
             return op == c.op && std::filesystem::path(path).filename() == target;
         };
+        calls.noExchange = c.noExchange;
         FilePreferences p(dir.path(), {.calls = &calls});
         logs.lines.clear();
         calls.log.clear();
@@ -254,8 +349,10 @@ TEST_F(FilePreferencesTest, FailedDurabilityStepIsReportedAndNeverRetried) {
         ASSERT_NE(at, calls.log.end());
         EXPECT_EQ(std::count(calls.log.begin(), calls.log.end(), failed), 1) << "retried";
         if (std::string(c.op) == "fsync" && *c.file) {
-            EXPECT_EQ(std::find(at, calls.log.end(), "rename prefs.json"), calls.log.end())
-                << "an unsynced file must not replace the old one";
+            for (const char* replace : {"rename prefs.json", "exchange prefs.json"}) {
+                EXPECT_EQ(std::find(at, calls.log.end(), replace), calls.log.end())
+                    << "an unsynced file must not replace the old one";
+            }
         }
 
         // Kept in memory, so the next successful write carries it.
@@ -269,6 +366,7 @@ TEST_F(FilePreferencesTest, FailedDurabilityStepIsReportedAndNeverRetried) {
 
 TEST_F(FilePreferencesTest, WithoutHardLinksTheBackupIsACopy) {
     ScriptedCalls calls;
+    calls.noExchange = true;
     calls.fail = [](const std::string& op, const std::string&) { return op == "link"; };
     calls.failErrno = [] { return EPERM; };
     FilePreferences p(dir.path(), {.calls = &calls});
@@ -310,17 +408,23 @@ TEST_F(FilePreferencesTest, FailedSaveThenGoodSaveLeavesNoTemporaryFile) {
         int err;
     };
     const Case cases[] = {
-        {"link", "prefs.json.bak.tmp", EIO}, {"link", "prefs.json.bak.tmp", EPERM},
-        {"rename", "prefs.json.bak", EIO},   {"fsync", "prefs.json.tmp", EIO},
-        {"rename", "prefs.json", EIO},       {"fsync", "", EIO},
+        {"exchange", "prefs.json", EIO},
+        {"link", "prefs.json.bak.tmp", EIO},
+        {"link", "prefs.json.bak.tmp", EPERM},
+        {"rename", "prefs.json.bak", EIO},
+        {"fsync", "prefs.json.tmp", EIO},
+        {"rename", "prefs.json", EIO},
+        {"fsync", "", EIO},
     };
     for (const Case& c : cases) {
-        for (bool copyBackup : {false, true}) {
+        for (const char* backupBy : {"exchange", "link", "copy"}) {
+            const bool copyBackup = std::string(backupBy) == "copy";
             SCOPED_TRACE(std::string(c.op) + " " + c.file + " errno " + std::to_string(c.err) +
-                         (copyBackup ? " (backup as a copy)" : ""));
+                         ", backup by " + backupBy);
             std::filesystem::remove_all(dir.path());
             TwoGenerations();
             ScriptedCalls calls;
+            calls.noExchange = std::string(backupBy) != "exchange";
             const std::string target = *c.file ? c.file : dir.path().filename().string();
             bool failOnce = true;
             calls.fail = [&](const std::string& op, const std::string& path) {
