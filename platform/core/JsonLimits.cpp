@@ -84,10 +84,12 @@ std::optional<nlohmann::json> ParseJsonGuarded(const std::string& text, std::str
 
 namespace {
 
-// For each byte below 0x80: the letter after the backslash of its escape, 'u' for \u00XX, 0 for none.
-constexpr std::array<char, 128> kEscapes = [] {
-    std::array<char, 128> e{};
+// For each byte: 0 when it is written as it is, 'u' when as \u00XX, 'x' when it starts a UTF-8
+// sequence of more than one byte (or is no UTF-8), else the letter after the backslash of its escape.
+constexpr std::array<char, 256> kEscapes = [] {
+    std::array<char, 256> e{};
     for (int c = 0; c < 0x20; ++c) e[c] = 'u';
+    for (int c = 0x80; c < 0x100; ++c) e[c] = 'x';
     e['\b'] = 'b';
     e['\t'] = 't';
     e['\n'] = 'n';
@@ -101,46 +103,37 @@ constexpr std::array<char, 128> kEscapes = [] {
 }  // namespace
 
 bool AppendJsonString(std::string& out, std::string_view text) {
+    const size_t start = out.size();
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
-    // The written size first, so the text is written in one pass into room made once.
-    size_t size = n + 2;
-    for (size_t i = 0; i < n; ++i)
-        if (p[i] < 0x80 && kEscapes[p[i]]) size += kEscapes[p[i]] == 'u' ? 5 : 1;
-    const size_t start = out.size();
-    out.resize(start + size);
-    char* w = out.data() + start;
-    *w++ = '"';
+    out.push_back('"');
+    size_t plain = 0;  // start of the run of bytes written as they are, not yet appended
     for (size_t i = 0; i < n;) {
-        const unsigned char c = p[i];
-        if (c >= 0x80) {
+        const char e = kEscapes[p[i]];
+        if (!e) {
+            ++i;
+        } else if (e == 'x') {
             size_t len = Utf8SequenceLength(p + i, n - i);
             if (len == 0) {
                 out.resize(start);
                 return false;
             }
-            std::memcpy(w, p + i, len);
-            w += len;
             i += len;
-            continue;
-        }
-        ++i;
-        const char e = kEscapes[c];
-        if (!e) {
-            *w++ = static_cast<char>(c);
-            continue;
-        }
-        *w++ = '\\';
-        *w++ = e;
-        if (e == 'u') {
-            static constexpr char kHex[] = "0123456789abcdef";
-            *w++ = '0';
-            *w++ = '0';
-            *w++ = kHex[c >> 4];
-            *w++ = kHex[c & 0xF];
+        } else {
+            out.append(text.data() + plain, i - plain);
+            if (e == 'u') {
+                static constexpr char kHex[] = "0123456789abcdef";
+                const char u[] = {'\\', 'u', '0', '0', kHex[p[i] >> 4], kHex[p[i] & 0xF]};
+                out.append(u, sizeof u);
+            } else {
+                const char two[] = {'\\', e};
+                out.append(two, sizeof two);
+            }
+            plain = ++i;
         }
     }
-    *w = '"';
+    out.append(text.data() + plain, n - plain);
+    out.push_back('"');
     return true;
 }
 
