@@ -320,6 +320,7 @@ bool FilePreferences::Commit(std::string text) {
     bool placed = onDisk_.empty() || backupCurrent_ ? MoveIntoPlace(temp_, main_) : RotateIntoPlace();
     if (!placed) return false;
     onDisk_ = std::move(text);
+    backupCurrent_ = false;
     return SyncDirectory();
 }
 
@@ -395,10 +396,7 @@ bool FilePreferences::WriteFile(const std::filesystem::path& temp, const std::st
 }
 
 bool FilePreferences::MoveIntoPlace(const std::filesystem::path& temp, const std::filesystem::path& target) {
-    if (calls_->Rename(temp.c_str(), target.c_str()) == 0) {
-        if (target == main_) backupCurrent_ = false;
-        return true;
-    }
+    if (calls_->Rename(temp.c_str(), target.c_str()) == 0) return true;
     LogError("rename of " + temp.string() + " failed: " + Errno() + "; " + target.string() +
              " was not replaced");
     ::unlink(temp.c_str());

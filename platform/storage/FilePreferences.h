@@ -74,8 +74,8 @@ class FilePreferences : public IPreferences {
     std::map<std::string, std::string> values_;
     std::string onDisk_;  // the main file's bytes as last read or written; "" when there is none
     Source source_ = Source::Nothing;
-    // The backup is a second name of the main file (refreshed and the main rename since failed, or found so
-    // at start): replacing the main file by a rename keeps the file it replaces.
+    // The backup holds the main file as it is on disk, as a second name of it or a copy (refreshed and the
+    // main rename since failed, or found so at start): replacing the main file by a rename keeps it.
     bool backupCurrent_ = false;
     bool exchangeUnsupported_ = false;  // found so once; the link (or copy) is used from then on
 };
