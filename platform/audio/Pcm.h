@@ -1,4 +1,4 @@
-// A clip of sound as 16-bit PCM samples, and its RIFF/WAVE file image for loaders that read files.
+// A clip of sound as 16-bit PCM samples.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +13,5 @@ struct Pcm {
     size_t frames() const { return channels ? samples.size() / channels : 0; }
     double seconds() const { return sampleRate ? static_cast<double>(frames()) / sampleRate : 0; }
 };
-
-// A RIFF/WAVE file image of the clip (16-bit PCM).
-std::vector<uint8_t> ToWav(const Pcm& pcm);
 
 }  // namespace pf

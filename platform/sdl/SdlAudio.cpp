@@ -1,11 +1,9 @@
 #include "platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 
 #if defined(__unix__) && !defined(__ANDROID__)
@@ -68,13 +66,46 @@ class StderrHold {
 #endif
 };
 
-using Wavs = std::map<std::string, std::vector<uint8_t>>;
+// Converts a clip to the device's format (16-bit stereo at `rate`) where it differs. A clip whose
+// conversion fails is returned as it was (and dropped when it reaches the main thread).
+Mixer::Clip ForDevice(Pcm pcm, int rate) {
+    if ((pcm.channels != 2 || pcm.sampleRate != rate) && !pcm.samples.empty()) {
+        if (SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(pcm.channels),
+                                                         pcm.sampleRate, AUDIO_S16SYS, 2, rate)) {
+            if (SDL_AudioStreamPut(stream, pcm.samples.data(), static_cast<int>(pcm.samples.size() * 2)) ==
+                    0 &&
+                SDL_AudioStreamFlush(stream) == 0) {
+                std::vector<int16_t> out(static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / 2);
+                int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * 2));
+                if (got >= 0) {
+                    out.resize(static_cast<size_t>(got) / 2);
+                    pcm = Pcm{rate, 2, std::move(out)};
+                }
+            }
+            SDL_FreeAudioStream(stream);
+        }
+    }
+    return std::make_shared<const Pcm>(std::move(pcm));
+}
 
-Wavs Synthesise(const ClipSource& clips, const std::vector<std::string>& names) {
-    Wavs out;
-    for (const std::string& name : names) out[name] = ToWav(clips.Make(name));
+std::map<std::string, Mixer::Clip> Synthesise(const ClipSource& clips, const std::vector<std::string>& names,
+                                              int rate) {
+    std::map<std::string, Mixer::Clip> out;
+    for (const std::string& name : names) out[name] = ForDevice(clips.Make(name), rate);
     return out;
 }
+
+// Holds the device's lock (the audio thread does not run the mixer meanwhile).
+class DeviceLock {
+  public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
+    ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+  private:
+    SDL_AudioDeviceID device_;
+};
 }  // namespace
 
 SdlAudio::SdlAudio(Trace*& trace, const ClipSource& clips, AudioOptions options)
@@ -83,7 +114,13 @@ SdlAudio::SdlAudio(Trace*& trace, const ClipSource& clips, AudioOptions options)
       effectNames_(clips.EffectClips()),
       musicNames_(clips.MusicClips()),
       clips_(clips) {
+    mixer_.SetVolumes(options_.effectsVolume, options_.musicVolume);
     if (!options_.openLater) Open();
+}
+
+void SdlAudio::Fill(void* self, uint8_t* stream, int bytes) {
+    static_cast<SdlAudio*>(self)->mixer_.Mix(reinterpret_cast<int16_t*>(stream),
+                                             static_cast<size_t>(bytes) / 4);
 }
 
 void SdlAudio::Open() {
@@ -96,14 +133,21 @@ void SdlAudio::Open() {
         why = SDL_GetError();
     } else {
         sdlAudio_ = true;
-        if (Mix_OpenAudio(options_.sampleRate, MIX_DEFAULT_FORMAT, 2, options_.bufferFrames) != 0) {
-            why = Mix_GetError();
+        SDL_AudioSpec want{};
+        want.freq = options_.sampleRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = static_cast<Uint16>(options_.bufferFrames);
+        want.callback = &SdlAudio::Fill;
+        want.userdata = this;
+        // No changes allowed: where the hardware differs, SDL converts the mixer's output to it.
+        SDL_AudioSpec have{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (device_ == 0) {
+            why = SDL_GetError();
         } else {
             open_ = true;
-            // Enough channels that overlapping effects are not dropped.
-            Mix_AllocateChannels(32);
-            Mix_Volume(-1, static_cast<int>(std::lround(options_.effectsVolume * MIX_MAX_VOLUME)));
-            Mix_VolumeMusic(static_cast<int>(std::lround(options_.musicVolume * MIX_MAX_VOLUME)));
+            SDL_PauseAudioDevice(device_, 0);
         }
     }
     std::string held = hold.Release();
@@ -116,14 +160,16 @@ void SdlAudio::Open() {
     // The short effects and the long music loop are made on two workers, so the first effect never
     // waits for the music. The music waits out the first second, so it does not compete with the first
     // frames for the processor; playing it earlier starts it at once.
-    pendingEffects_ = RunInBackground([&clips, names = effectNames_] { return Synthesise(clips, names); });
-    pendingMusic_ = RunInBackground([gate = musicGate_, &clips, names = musicNames_] {
+    const int rate = options_.sampleRate;
+    pendingEffects_ =
+        RunInBackground([&clips, names = effectNames_, rate] { return Synthesise(clips, names, rate); });
+    pendingMusic_ = RunInBackground([gate = musicGate_, &clips, names = musicNames_, rate] {
         {
             std::unique_lock lock(gate->m);
             gate->cv.wait_for(lock, std::chrono::seconds(1), [&] { return gate->go; });
-            if (gate->cancelled) return Wavs();
+            if (gate->cancelled) return Clips();
         }
-        return Synthesise(clips, names);
+        return Synthesise(clips, names, rate);
     });
     if (playing_) StartMusic();
 }
@@ -141,32 +187,35 @@ SdlAudio::~SdlAudio() {
     OpenMusicGate(true);  // a run that ends in its first second does not make the music first
     if (pendingEffects_.valid()) pendingEffects_.wait();
     if (pendingMusic_.valid()) pendingMusic_.wait();
-    if (open_) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-    }
-    if (music_) Mix_FreeMusic(music_);
-    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-    if (open_) Mix_CloseAudio();
+    // The audio thread has stopped once the device is closed; the clips go after.
+    if (device_) SDL_CloseAudioDevice(device_);
     if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::Check(Clips& clips, const char* what) {
+    for (auto it = clips.begin(); it != clips.end();) {
+        const Pcm& pcm = *it->second;
+        if (pcm.channels == 2 && pcm.sampleRate == options_.sampleRate) {
+            ++it;
+            continue;
+        }
+        Log::Error(std::string("Audio: cannot load ") + what + " " + it->first + ": no conversion from " +
+                   std::to_string(pcm.channels) + " channels at " + std::to_string(pcm.sampleRate) + " Hz");
+        it = clips.erase(it);
+    }
 }
 
 void SdlAudio::EnsureEffects() {
     if (!pendingEffects_.valid()) return;
-    for (auto& [name, bytes] : pendingEffects_.get()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        // The chunk keeps its own copy of the samples.
-        if (Mix_Chunk* c = Mix_LoadWAV_RW(rw, 1))
-            chunks_[name] = c;
-        else
-            Log::Error("Audio: cannot load clip " + name + ": " + Mix_GetError());
-    }
+    effects_ = pendingEffects_.get();
+    Check(effects_, "clip");
 }
 
 void SdlAudio::EnsureMusic() {
     if (!pendingMusic_.valid()) return;
     OpenMusicGate(false);
-    musicWavs_ = pendingMusic_.get();
+    music_ = pendingMusic_.get();
+    Check(music_, "music");
 }
 
 bool SdlAudio::Known(const std::string& clip) const {
@@ -185,9 +234,10 @@ void SdlAudio::PlayOneShot(const std::string& clip) {
     if (!Known(clip)) return Unknown(clip);
     if (!open_) return;
     EnsureEffects();
-    auto it = chunks_.find(clip);
-    if (it == chunks_.end()) return Unknown(clip);
-    if (Mix_PlayChannel(-1, it->second, 0) >= 0) ++played_;
+    auto it = effects_.find(clip);
+    if (it == effects_.end()) return Unknown(clip);
+    DeviceLock lock(device_);
+    if (mixer_.PlayEffect(it->second)) ++played_;
 }
 
 void SdlAudio::PlayMusic(const std::string& clip, bool loop) {
@@ -201,42 +251,30 @@ void SdlAudio::PlayMusic(const std::string& clip, bool loop) {
 
 void SdlAudio::StartMusic() {
     if (!open_ || !Known(wanted_)) return;
-    const std::string& clip = wanted_;
-    const bool loop = looping_;
     EnsureMusic();
-    if (clip != musicName_) {
-        if (music_) {
-            Mix_HaltMusic();
-            Mix_FreeMusic(music_);
-            music_ = nullptr;
-        }
-        auto wav = musicWavs_.find(clip);
-        if (wav == musicWavs_.end()) return Unknown(clip);
-        // The stream reads from these bytes while it plays: they live as long as this object.
-        SDL_RWops* rw = SDL_RWFromConstMem(wav->second.data(), static_cast<int>(wav->second.size()));
-        music_ = Mix_LoadMUS_RW(rw, 1);
-        if (!music_) {
-            Log::Error("Audio: cannot load music " + clip + ": " + Mix_GetError());
-            return;
-        }
-        musicName_ = clip;
+    auto it = music_.find(wanted_);
+    {
+        DeviceLock lock(device_);
+        // Always from the start of the clip.
+        musicOnVoice_ = it != music_.end() && mixer_.PlayMusic(it->second, looping_);
+        if (!musicOnVoice_) mixer_.StopMusic();
     }
-    // Always from the start of the clip.
-    Mix_HaltMusic();
-    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
-        Log::Error(std::string("Audio: cannot play music: ") + Mix_GetError());
+    if (it == music_.end()) Unknown(wanted_);
 }
 
 void SdlAudio::StopMusic() {
     if (playing_ && trace_) trace_->Emit("music", {{"playing", false}});
     playing_ = false;
-    if (open_) Mix_HaltMusic();
+    if (open_) {
+        DeviceLock lock(device_);
+        mixer_.StopMusic();
+    }
 }
 
 bool SdlAudio::musicPlaying() const {
     if (!playing_) return false;
-    // A clip played once has stopped by itself when the stream is done.
-    if (open_ && !looping_ && music_) return Mix_PlayingMusic() != 0;
+    // A clip played once has stopped by itself when the mixer has played it to its end.
+    if (open_ && !looping_ && musicOnVoice_) return !mixer_.musicFinished();
     return true;
 }
 

@@ -1,11 +1,13 @@
-// Audio through SDL_mixer: the effect clips of a clip source play as overlapping one-shots on 32 channels and
-// the music loop on the music stream. Every clip and music change is also reported to the trace, as the
-// recording backend does. When no audio device opens (a machine without sound, CI) the game runs silently
-// and the log says so once. The clips are made on worker threads once the device is open (effects and
-// music apart); a play that comes before they are ready waits for them. Main thread only otherwise; SDL's
-// audio subsystem is opened and closed by this object.
+// Audio through SDL's audio callback and the mixer of platform/audio: the effect clips of a clip source
+// play as overlapping one-shots on 32 voices and the music on a voice of its own, looped or once. Every
+// clip and music change is also reported to the trace, as the recording backend does. When no audio
+// device opens (a machine without sound, CI) the game runs silently and the log says so once. The clips
+// are made on worker threads once the device is open (effects and music apart); a play that comes before
+// they are ready waits for them. Main thread only otherwise; SDL's audio subsystem is opened and closed by
+// this object.
 #pragma once
 #include <condition_variable>
+#include <cstdint>
 #include <future>
 #include <map>
 #include <memory>
@@ -16,10 +18,8 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/ClipSource.h"
+#include "platform/audio/Mixer.h"
 #include "platform/core/Trace.h"
-
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
 
 namespace pf {
 
@@ -51,12 +51,17 @@ class SdlAudio : public IAudio {
     void Open();
     // Whether a device opened (false: silent, everything is still traced).
     bool deviceOpen() const { return open_; }
-    // One-shots actually started on a mixer channel.
+    // One-shots actually started on a mixer voice.
     int played() const { return played_; }
 
   private:
+    using Clips = std::map<std::string, Mixer::Clip>;
+    // SDL's audio thread: fills the device's buffer from the mixer.
+    static void Fill(void* self, uint8_t* stream, int bytes);
     void EnsureEffects();
     void EnsureMusic();
+    // Drops the clips not in the device's format (their conversion failed), with a log line each.
+    void Check(Clips& clips, const char* what);
     // Plays wanted_ (when a device is open) from the start.
     void StartMusic();
     bool Known(const std::string& clip) const;
@@ -71,9 +76,11 @@ class SdlAudio : public IAudio {
     bool sdlAudio_ = false;
     bool playing_ = false;
     bool looping_ = false;
+    bool musicOnVoice_ = false;  // the mixer plays wanted_
     int played_ = 0;
-    std::future<std::map<std::string, std::vector<uint8_t>>> pendingEffects_;
-    std::future<std::map<std::string, std::vector<uint8_t>>> pendingMusic_;
+    uint32_t device_ = 0;
+    std::future<Clips> pendingEffects_;
+    std::future<Clips> pendingMusic_;
     // The music is made after the first second (nothing heard then needs it), or at once when asked for.
     struct MusicGate {
         std::mutex m;
@@ -82,10 +89,9 @@ class SdlAudio : public IAudio {
     };
     std::shared_ptr<MusicGate> musicGate_ = std::make_shared<MusicGate>();
     void OpenMusicGate(bool cancel);
-    std::map<std::string, Mix_Chunk*> chunks_;
-    std::map<std::string, std::vector<uint8_t>> musicWavs_;  // the music streams from these bytes
-    Mix_Music* music_ = nullptr;
-    std::string musicName_;
+    // Read by the audio thread under the device's lock; the clips stay until the device is closed.
+    Mixer mixer_;
+    Clips effects_, music_;
     std::string wanted_;  // the music last asked for
     std::unordered_set<std::string> unknown_;
 };

@@ -1,9 +1,8 @@
 // The synthesised clips: the nine effects exist, are audible, short, click-free at both ends and neither
-// clipped nor alike; the music loops without a seam; the WAV image is well formed.
+// clipped nor alike; the music loops without a seam.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "art/SoundSynth.h"
 
@@ -22,12 +21,6 @@ int Peak(const Pcm& p) {
     int peak = 0;
     for (int16_t s : p.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
     return peak;
-}
-uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
-}
-uint16_t U16(const std::vector<uint8_t>& b, size_t at) {
-    return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
 }
 }  // namespace
 
@@ -75,20 +68,4 @@ TEST(SoundSynth, UnknownClipsAreEmpty) {
         EXPECT_FALSE(IsKnownClip(name));
         EXPECT_TRUE(MakeClip(name).samples.empty());
     }
-}
-
-TEST(SoundSynth, WavImageHasAPcmHeaderAndTheSamples) {
-    Pcm p = MakeClip("clickClip");
-    std::vector<uint8_t> w = ToWav(p);
-    ASSERT_EQ(w.size(), 44 + p.samples.size() * 2);
-    EXPECT_EQ(std::memcmp(w.data(), "RIFF", 4), 0);
-    EXPECT_EQ(U32(w, 4), w.size() - 8);
-    EXPECT_EQ(std::memcmp(w.data() + 8, "WAVEfmt ", 8), 0);
-    EXPECT_EQ(U16(w, 20), 1);
-    EXPECT_EQ(U16(w, 22), 2);
-    EXPECT_EQ(U32(w, 24), 44100u);
-    EXPECT_EQ(U16(w, 34), 16);
-    EXPECT_EQ(std::memcmp(w.data() + 36, "data", 4), 0);
-    EXPECT_EQ(U32(w, 40), p.samples.size() * 2);
-    EXPECT_EQ(static_cast<int16_t>(U16(w, 44 + 200)), p.samples[100]);
 }

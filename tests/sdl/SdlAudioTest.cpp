@@ -1,5 +1,6 @@
-// Audio through SDL_mixer on the dummy device, and without any device: every clip is traced either way,
-// clips play on the mixer when there is one, and the silent case is logged once.
+// Audio through SDL's callback on the dummy device (whose audio thread runs the mixer), and without any
+// device: every clip is traced either way, clips play on the mixer when there is one, and the silent case
+// is logged once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,7 +58,7 @@ TEST(SdlAudio, PlaysAndTracesEveryClipWithADeviceOrWithout) {
                 EXPECT_EQ(audio.deviceOpen(), c.open);
                 EXPECT_EQ(log.Count("silently"), c.open ? 0 : 1);
                 for (const std::string& clip : art::EffectClipNames()) audio.PlayOneShot(clip);
-                EXPECT_EQ(audio.played(), c.open ? 9 : 0) << "32 channels take nine overlapping clips";
+                EXPECT_EQ(audio.played(), c.open ? 9 : 0) << "32 voices take nine overlapping clips";
                 EXPECT_FALSE(audio.musicPlaying());
                 audio.PlayMusic("music", true);
                 EXPECT_TRUE(audio.musicPlaying());
