@@ -66,32 +66,34 @@ class StderrHold {
 #endif
 };
 
-// Converts a clip to the device's format (16-bit stereo at `rate`) where it differs. A clip whose
-// conversion fails is returned as it was (and dropped when it reaches the main thread).
-Mixer::Clip ForDevice(Pcm pcm, int rate) {
-    if ((pcm.channels != 2 || pcm.sampleRate != rate) && !pcm.samples.empty()) {
-        if (SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(pcm.channels),
-                                                         pcm.sampleRate, AUDIO_S16SYS, 2, rate)) {
-            if (SDL_AudioStreamPut(stream, pcm.samples.data(), static_cast<int>(pcm.samples.size() * 2)) ==
-                    0 &&
-                SDL_AudioStreamFlush(stream) == 0) {
-                std::vector<int16_t> out(static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / 2);
-                int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * 2));
-                if (got >= 0) {
-                    out.resize(static_cast<size_t>(got) / 2);
-                    pcm = Pcm{rate, 2, std::move(out)};
-                }
-            }
-            SDL_FreeAudioStream(stream);
+// Converts a clip to the device's format (16-bit stereo at `rate`). A clip whose conversion fails stays
+// as it was (and is dropped when it reaches the main thread).
+void ToDeviceFormat(Pcm& pcm, int rate) {
+    if ((pcm.channels == 2 && pcm.sampleRate == rate) || pcm.samples.empty()) return;
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(pcm.channels),
+                                                 pcm.sampleRate, AUDIO_S16SYS, 2, rate);
+    if (!stream) return;
+    const int bytes = static_cast<int>(pcm.samples.size() * sizeof(int16_t));
+    if (SDL_AudioStreamPut(stream, pcm.samples.data(), bytes) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+        std::vector<int16_t> out(static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(int16_t));
+        const int got =
+            SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(int16_t)));
+        if (got >= 0) {
+            out.resize(static_cast<size_t>(got) / sizeof(int16_t));
+            pcm = Pcm{rate, 2, std::move(out)};
         }
     }
-    return std::make_shared<const Pcm>(std::move(pcm));
+    SDL_FreeAudioStream(stream);
 }
 
 std::map<std::string, Mixer::Clip> Synthesise(const ClipSource& clips, const std::vector<std::string>& names,
                                               int rate) {
     std::map<std::string, Mixer::Clip> out;
-    for (const std::string& name : names) out[name] = ForDevice(clips.Make(name), rate);
+    for (const std::string& name : names) {
+        Pcm pcm = clips.Make(name);
+        ToDeviceFormat(pcm, rate);
+        out[name] = std::make_shared<const Pcm>(std::move(pcm));
+    }
     return out;
 }
 

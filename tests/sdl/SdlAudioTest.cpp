@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "art/SoundSynth.h"
 #include "platform/sdl/SdlAudio.h"
@@ -40,6 +42,20 @@ void WithAudioDriver(const char* driver, Body body) {
     else
         unsetenv("SDL_AUDIODRIVER");
 }
+
+// Two short clips in another format than the device's (mono at half its rate).
+class ShortMonoClips : public ClipSource {
+  public:
+    std::vector<std::string> EffectClips() const override { return {"tick"}; }
+    std::vector<std::string> MusicClips() const override { return {"jingle"}; }
+    Pcm Make(const std::string& name) const override {
+        Pcm p;
+        p.sampleRate = 22050;
+        p.channels = 1;
+        p.samples.assign(name == "tick" ? 200 : 2205, 1000);  // the jingle lasts 0.1 s
+        return p;
+    }
+};
 
 }  // namespace
 
@@ -124,5 +140,27 @@ TEST(SdlAudio, NoSoundCardLeavesStandardErrorToTheOneLogLine) {
         EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find("runs silently"), std::string::npos) << err;
+    });
+}
+
+// The dummy device's audio thread runs the mixer as a sound card would: music played once is over when
+// the thread has played it out, and looped music plays on. Clips in another format are converted.
+TEST(SdlAudio, MusicPlayedOnceEndsOnTheAudioThread) {
+    WithAudioDriver("dummy", [] {
+        sdltest::LogCapture log;
+        Traced t;
+        ShortMonoClips clips;
+        SdlAudio audio(t.ptr, clips);
+        ASSERT_TRUE(audio.deviceOpen());
+        audio.PlayOneShot("tick");
+        EXPECT_EQ(audio.played(), 1);
+        audio.PlayMusic("jingle", false);
+        for (int i = 0; i < 1000 && audio.musicPlaying(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_FALSE(audio.musicPlaying()) << "the 0.1 s jingle still plays after 10 s";
+        audio.PlayMusic("jingle", true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(audio.musicPlaying());
+        EXPECT_EQ(log.Count("cannot"), 0) << "both clips converted";
     });
 }
