@@ -87,7 +87,7 @@ void Hole::OnTriggerEnter2D(pf::Collider2D& other) {
 }
 
 void Hole::OnTriggerStay2D(pf::Collider2D& other) {
-    if (!other.gameObject().CompareTag("Bar") || locked) return;
+    if (locked || !other.gameObject().CompareTag("Bar")) return;
     pf::Rigidbody2D* body = other.attachedRigidbody();
     if (body && std::find(barToAttach.begin(), barToAttach.end(), body) == barToAttach.end())
         barToAttach.push_back(body);

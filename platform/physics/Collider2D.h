@@ -19,7 +19,7 @@ class Collider2D : public Component {
     PhysicsLayer layer() const { return layer_; }
     const ShapeDef& shape() const { return shape_; }
     // The body this collider belongs to: the object's Rigidbody2D, or none for an implicit static body.
-    Rigidbody2D* attachedRigidbody() const;
+    Rigidbody2D* attachedRigidbody() const { return fixture_ && attached_ ? attached_ : FindRigidbody(); }
     // Whether a world point lies inside the collider (false while disabled).
     bool OverlapPoint(Vec2 p) const;
 
@@ -31,6 +31,7 @@ class Collider2D : public Component {
 
   private:
     friend class PhysicsWorld;
+    Rigidbody2D* FindRigidbody() const;
     ShapeDef shape_;
     PhysicsLayer layer_;
     bool trigger_;

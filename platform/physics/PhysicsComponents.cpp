@@ -42,8 +42,7 @@ void Collider2D::SetTrigger(bool on) {
     trigger_ = on;
     engine().physics().RefreshTrigger(*this);
 }
-Rigidbody2D* Collider2D::attachedRigidbody() const {
-    if (fixture_ && attached_) return attached_;
+Rigidbody2D* Collider2D::FindRigidbody() const {
     return gameObject().GetComponent<Rigidbody2D>();
 }
 bool Collider2D::OverlapPoint(Vec2 p) const {

@@ -134,20 +134,14 @@ class Listener : public b2ContactListener {
     }
 };
 
-void Deliver(GameObject& target, Collider2D& other, int kind) {
+// Enter (begin) or exit to every component of `target` that handles it.
+void Deliver(GameObject& target, Collider2D& other, bool begin) {
     if (target.destroyed()) return;
-    if (kind == 1) {
-        // Every step, for every pair: only the components that handle it (most objects have none).
-        const auto& handlers = target.StayHandlers();
-        for (size_t i = 0; i < handlers.size(); ++i)
-            if (handlers[i]->isActiveAndEnabled()) handlers[i]->OnTriggerStay2D(other);
-        return;
-    }
     // Index loop: a handler may add components.
     auto& comps = target.components();
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (kind == 0) {
+        if (begin) {
             if (!c->skip_.enter && c->isActiveAndEnabled()) c->OnTriggerEnter2D(other);
         } else if (!c->skip_.exit && c->isActiveAndEnabled()) {
             c->OnTriggerExit2D(other);
@@ -155,7 +149,18 @@ void Deliver(GameObject& target, Collider2D& other, int kind) {
     }
 }
 
-bool Live(Collider2D* c) {
+// Every step, for every touching pair: only the components of `target` that handle stay (most objects
+// have none). The handlers all sit on `target`, so being active and enabled reads off the two of them.
+inline void DeliverStay(GameObject& target, Collider2D& other) {
+    if (target.destroyed()) return;
+    const auto& handlers = target.StayHandlers();
+    for (size_t i = 0; i < handlers.size(); ++i) {
+        Component* h = handlers[i];
+        if (h->enabled() && !h->destroyed() && target.activeInHierarchy()) h->OnTriggerStay2D(other);
+    }
+}
+
+inline bool Live(Collider2D* c) {
     return c && c->fixture() && !c->gameObject().destroyed();
 }
 
@@ -216,9 +221,8 @@ void PhysicsWorld::DeliverEvents() {
     events.swap(impl_->listener.events);
     for (auto& e : events) {
         if (!Live(e.a) || !Live(e.b)) continue;
-        int kind = e.begin ? 0 : 2;
-        Deliver(e.a->gameObject(), *e.b, kind);
-        if (Live(e.a) && Live(e.b)) Deliver(e.b->gameObject(), *e.a, kind);
+        Deliver(e.a->gameObject(), *e.b, e.begin);
+        if (Live(e.a) && Live(e.b)) Deliver(e.b->gameObject(), *e.a, e.begin);
     }
     // Stay: every touching pair, resting bodies included, as it stands after enter and exit went out (a
     // handler there may have turned a trigger solid). Copied: a stay handler may change the pairs.
@@ -228,8 +232,8 @@ void PhysicsWorld::DeliverEvents() {
         if (IsSensor(p.trigger)) pairs.push_back(p);
     for (const TouchingPair& p : pairs) {
         if (!Live(p.trigger) || !Live(p.other)) continue;
-        Deliver(p.trigger->gameObject(), *p.other, 1);
-        if (Live(p.trigger) && Live(p.other)) Deliver(p.other->gameObject(), *p.trigger, 1);
+        DeliverStay(p.trigger->gameObject(), *p.other);
+        if (Live(p.trigger) && Live(p.other)) DeliverStay(p.other->gameObject(), *p.trigger);
     }
 }
 

@@ -203,7 +203,9 @@ void Engine::RunStep(std::vector<Component*>& list, bool Component::Skip::*skip,
             unused = true;
             continue;
         }
-        if (c->started_ && c->isActiveAndEnabled()) step(*c);
+        // isActiveAndEnabled, read here without a call: this runs for every component every frame.
+        if (c->started_ && c->enabled_ && !c->dead_ && c->object_ && c->object_->activeInHierarchy())
+            step(*c);
     }
     if (unused) std::erase_if(list, [skip](Component* c) { return c->skip_.*skip || c->dead_; });
 }

@@ -133,13 +133,11 @@ GameObject& GameObject::CreateChild(const std::string& childName) {
     return *children_.back();
 }
 
-const std::vector<Component*>& GameObject::StayHandlers() {
-    if (stayDirty_) {
-        stayDirty_ = false;
-        stayHandlers_.clear();
-        for (auto& c : components_)
-            if (!c->skip_.stay) stayHandlers_.push_back(c.get());
-    }
+const std::vector<Component*>& GameObject::RebuildStayHandlers() {
+    stayDirty_ = false;
+    stayHandlers_.clear();
+    for (auto& c : components_)
+        if (!c->skip_.stay) stayHandlers_.push_back(c.get());
     return stayHandlers_;
 }
 

@@ -87,11 +87,14 @@ class GameObject {
 
     // Engine-internal: the components here that handle trigger stay, in order (made again after a
     // component is added or removed).
-    const std::vector<Component*>& StayHandlers();
+    const std::vector<Component*>& StayHandlers() {
+        return stayDirty_ ? RebuildStayHandlers() : stayHandlers_;
+    }
 
   private:
     friend class Engine;
     void AttachComponent(std::unique_ptr<Component> c);
+    const std::vector<Component*>& RebuildStayHandlers();
     void PropagateActivation(bool nowActive);
     void RefreshHierarchyFlag();
     void OnTransformSet();

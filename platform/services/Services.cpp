@@ -50,6 +50,7 @@ Services::Services()
     calendar = ownCalendar.get();
     review = ownReview.get();
     notifications = ownNotifications.get();
+    standInNotifications_ = static_cast<StandInNotifications*>(ownNotifications.get());
     defaultPrefs = ownDefaultPrefs.get();
     remoteConfig = ownRemoteConfig.get();
     consent = ownConsent.get();
@@ -66,7 +67,11 @@ void Services::AttachClock(const Clock* clock) {
 }
 
 void Services::Poll() {
-    if (auto* n = dynamic_cast<StandInNotifications*>(notifications)) n->Poll();
+    // Every frame: the stand-in made here needs no cast.
+    if (notifications && notifications == standInNotifications_)
+        standInNotifications_->Poll();
+    else if (auto* n = dynamic_cast<StandInNotifications*>(notifications))
+        n->Poll();
 }
 
 void Services::SetDataDir(const std::string& dir) {

@@ -26,6 +26,7 @@
 namespace pf {
 
 class Clock;
+class StandInNotifications;
 
 struct Services {
     Services();
@@ -83,6 +84,7 @@ struct Services {
 
   private:
     std::string dataDir_;
+    StandInNotifications* standInNotifications_ = nullptr;  // ownNotifications, as made
 };
 
 }  // namespace pf

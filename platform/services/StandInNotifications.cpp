@@ -238,6 +238,7 @@ void StandInNotifications::Poll() {
     if (!calendar_) return;
     const bool running = !firstPoll_;
     firstPoll_ = false;
+    if (entries_.empty()) return;
     const UtcTime now = calendar_->UtcNow();
     std::vector<int> due;
     for (auto& [id, e] : entries_)

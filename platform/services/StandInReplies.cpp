@@ -22,9 +22,11 @@ void StandInReplies::After(double seconds, std::function<void()> reply) {
     if (!(seconds >= 0) || !std::isfinite(seconds)) seconds = 0;
     std::lock_guard lock(m_);
     booked_.push_back({Now() + seconds, seq_++, std::move(reply)});
+    none_.store(false, std::memory_order_release);
 }
 
 size_t StandInReplies::Deliver() {
+    if (none_.load(std::memory_order_acquire)) return 0;
     std::vector<Booked> due;
     {
         std::lock_guard lock(m_);
@@ -33,6 +35,7 @@ size_t StandInReplies::Deliver() {
                                            [now](const Booked& b) { return b.due > now; });
         due.assign(std::make_move_iterator(split), std::make_move_iterator(booked_.end()));
         booked_.erase(split, booked_.end());
+        none_.store(booked_.empty(), std::memory_order_release);
     }
     std::sort(due.begin(), due.end(), [](const Booked& a, const Booked& b) {
         return a.due != b.due ? a.due < b.due : a.seq < b.seq;
@@ -51,6 +54,7 @@ void StandInReplies::Drop() {
     {
         std::lock_guard lock(m_);
         dropped.swap(booked_);
+        none_.store(true, std::memory_order_release);
     }
     // Freed outside the lock: what a reply holds may book again as it goes.
 }

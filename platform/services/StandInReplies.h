@@ -4,6 +4,7 @@
 // before the frame goes on. So the callers' hand-over to the main thread is exercised for real, while a
 // headless run answers at the same frame every time. Booking is safe from any thread.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -36,6 +37,8 @@ class StandInReplies {
     mutable std::mutex m_;
     const Clock* clock_ = nullptr;
     std::vector<Booked> booked_;
+    // Whether booked_ is empty, kept beside it under the lock: a frame with nothing booked looks here only.
+    std::atomic<bool> none_{true};
     uint64_t seq_ = 0;
 };
 

@@ -95,6 +95,40 @@ TEST_F(PhysicsFixture, StayGoesOutInCreationOrderOfTheTriggerThenTheOther) {
     EXPECT_EQ(log, (std::vector<std::string>{"h1<-p1", "h1<-p2", "h2<-p1", "h2<-p2"}));
 }
 
+// On its stay, switches off what comes after it on the same object: the later handler, or the object.
+struct StaySwitch : Component {
+    Component* later = nullptr;
+    bool object = false;
+    void OnTriggerStay2D(Collider2D&) override {
+        if (object)
+            gameObject().SetActive(false);
+        else
+            later->SetEnabled(false);
+    }
+};
+
+TEST_F(PhysicsFixture, StayHandlersSwitchedOffDuringTheStepGetNoStay) {
+    for (bool object : {false, true}) {
+        Engine local;
+        GameObject& plank = local.CreateObject("plank");
+        plank.AddComponent<Rigidbody2D>(BodyType::Dynamic, 0);
+        plank.AddComponent<Collider2D>(Box(3, 0.6f), PhysicsLayer::Plank, false);
+        GameObject& hole = local.CreateObject("hole");
+        hole.SetPosition({1.2f, 0, 0});
+        hole.AddComponent<Collider2D>(Circle(0.2f), PhysicsLayer::Hole, true);
+        auto& first = hole.AddComponent<StaySwitch>();
+        auto& later = hole.AddComponent<TriggerLog>();
+        auto& off = hole.AddComponent<TriggerLog>();
+        off.SetEnabled(false);
+        first.later = &later;
+        first.object = object;
+        for (int i = 0; i < 3; ++i) local.physics().Step();
+        EXPECT_EQ(later.enter, 1) << object;
+        EXPECT_EQ(later.stay, 0) << object;
+        EXPECT_EQ(off.enter + off.stay, 0) << object;
+    }
+}
+
 TEST_F(PhysicsFixture, APairOfTwoTriggersIsReportedOnceFromTheOneMadeFirst) {
     for (bool triggerPlankFirst : {true, false}) {
         Engine local;

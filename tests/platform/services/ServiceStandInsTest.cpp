@@ -9,6 +9,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/services/StandInConsent.h"
 #include "platform/services/StandInRemoteConfig.h"
+#include "platform/services/StandInReplies.h"
 #include "platform/ui/UiElements.h"
 #include "tests/platform/storage/LogCapture.h"
 
@@ -58,6 +59,28 @@ TEST(ConfigValue, ReadsIntegersAndTruthValuesWithoutLocaleOrSlack) {
         EXPECT_EQ(v.LongValue(), c.number) << '"' << c.text << '"';
         EXPECT_EQ(v.BooleanValue(), c.truth) << '"' << c.text << '"';
     }
+}
+
+// A frame with nothing booked skips the lock; answers booked from any thread after the list ran empty,
+// or after a drop, or by an answer as it is given, still come at the next delivery.
+TEST(StandInRepliesTest, AnswersBookedAfterTheListRanEmptyStillCome) {
+    pf::StandInReplies replies;
+    int got = 0;
+    EXPECT_EQ(replies.Deliver(), 0u);
+    std::thread([&] { replies.After(0, [&] { ++got; }); }).join();
+    EXPECT_EQ(replies.Deliver(), 1u);
+    EXPECT_EQ(replies.Deliver(), 0u);
+    replies.After(0, [&] { replies.After(0, [&] { got += 10; }); });
+    EXPECT_EQ(replies.Deliver(), 1u);
+    EXPECT_EQ(replies.pending(), 1u);
+    EXPECT_EQ(replies.Deliver(), 1u);
+    EXPECT_EQ(got, 11);
+    replies.After(0, [&] { got += 100; });
+    replies.Drop();
+    EXPECT_EQ(replies.Deliver(), 0u);
+    replies.After(0, [&] { got += 1000; });
+    EXPECT_EQ(replies.Deliver(), 1u);
+    EXPECT_EQ(got, 1011);
 }
 
 TEST_F(StandIns, RemoteConfigurationAnswersOnOtherThreadsAfterItsLatencies) {
