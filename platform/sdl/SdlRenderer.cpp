@@ -141,8 +141,11 @@ struct SdlRenderer::Impl {
         if (it.text.empty() || !(it.fontPx > 0) || !(it.color.a > 0) || !Finite(it.center)) return;
         if (!std::isfinite(it.size.x) || !std::isfinite(it.size.y)) return;
         const float detail = sprites.detail();
-        TextTexture* t =
-            texts.Get(it.text, static_cast<int>(std::lround(it.fontPx * detail)), it.bold, it.align);
+        // Light text gets a soft dark outline set a little lower, so it reads on any background.
+        const float luma = 0.2126f * it.color.r + 0.7152f * it.color.g + 0.0722f * it.color.b;
+        const bool outlined = luma > 0.6f;
+        TextTexture* t = texts.Get(it.text, static_cast<int>(std::lround(it.fontPx * detail)), it.bold,
+                                   it.align, outlined);
         if (!t) return;
         const float ppu = cam.pixelsPerUnit();
         Vec2 c = cam.WorldToScreen({it.center.x, it.center.y, 0});
@@ -158,9 +161,7 @@ struct SdlRenderer::Impl {
         if (boxW > 1 && it.align == 0) x = c.x - boxW / 2;
         if (boxW > 1 && it.align == 2) x = c.x + boxW / 2 - w;
         float y = c.y - h / 2;
-        // Light text gets a soft dark outline set a little lower, so it reads on any background.
-        float luma = 0.2126f * it.color.r + 0.7152f * it.color.g + 0.0722f * it.color.b;
-        if (luma > 0.6f && t->outline) {
+        if (outlined && t->outline) {
             float o = t->outlinePx / detail * fit;
             Tint(t->outline, {0.16f, 0.08f, 0.03f, 1}, it.color.a * 0.55f);
             int ow = 0, oh = 0;

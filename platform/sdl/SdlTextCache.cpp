@@ -41,59 +41,73 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::string fontDir)
 
 SdlTextCache::~SdlTextCache() {
     Clear();
-    for (auto& [k, f] : fonts_)
-        if (f) TTF_CloseFont(f);
-    fonts_.clear();
+    for (Face& f : faces_)
+        if (f.font) TTF_CloseFont(f.font);
     if (ttfReady_) TTF_Quit();
 }
 
 TTF_Font* SdlTextCache::Font(int px, bool bold, int outline) {
-    auto key = std::make_tuple(px, bold, outline);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = nullptr;
-    if (ttfReady_) {
-        std::string path = fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-        f = TTF_OpenFont(path.c_str(), px);
-        if (!f && !warned_) {
+    Face& f = faces_[bold ? 1 : 0];
+    const std::string path = fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    if (!f.tried && ttfReady_) {
+        f.tried = true;
+        f.font = TTF_OpenFont(path.c_str(), px);
+        if (f.font) {
+            TTF_SetFontHinting(f.font, TTF_HINTING_LIGHT);
+            f.px = px;
+            f.outline = 0;
+        } else if (!warned_) {
             warned_ = true;
             Log::Error("Text: cannot open " + path + " (" + TTF_GetError() + "); texts are not drawn");
         }
-        if (f) {
-            TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-            if (outline) TTF_SetFontOutline(f, outline);
-        }
     }
-    fonts_[key] = f;
-    return f;
+    if (!f.font) return nullptr;
+    // Each change drops the font's rendered glyphs; the texts made with them are kept as textures.
+    if (f.px != px) {
+        if (TTF_SetFontSize(f.font, px) != 0) {
+            f.px = 0;  // unknown now: set again next time
+            Log::Error("Text: cannot size " + path + " to " + std::to_string(px) + " px (" + TTF_GetError() +
+                       ")");
+            return nullptr;
+        }
+        f.px = px;
+    }
+    if (f.outline != outline) {
+        TTF_SetFontOutline(f.font, outline);
+        f.outline = outline;
+    }
+    return f.font;
 }
 
 bool SdlTextCache::fontsAvailable() {
     return Font(24, true, 0) != nullptr;
 }
 
-TextTexture* SdlTextCache::Get(const std::string& text, int px, bool bold, int align) {
+TextTexture* SdlTextCache::Get(const std::string& text, int px, bool bold, int align, bool outlined) {
     if (text.empty()) return nullptr;
     px = std::clamp(px, 4, 400);
     const std::string& shown = text.size() > kMaxText ? text.substr(0, kMaxText) : text;
     std::string key = std::to_string(px) + (bold ? "b" : "r") + std::to_string(align) + "|" + shown;
     auto it = entries_.find(key);
-    if (it != entries_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second;
+    if (it == entries_.end()) {
+        TTF_Font* font = Font(px, bold, 0);
+        if (!font) return nullptr;
+        TextTexture e;
+        e.texture = Render(renderer_, font, shown, align, e.width, e.height);
+        if (!e.texture) return nullptr;
+        e.outlinePx = std::max(1, px / 14);
+        it = entries_.emplace(std::move(key), e).first;
     }
-    TTF_Font* font = Font(px, bold, 0);
-    if (!font) return nullptr;
-    TextTexture e;
-    e.texture = Render(renderer_, font, shown, align, e.width, e.height);
-    if (!e.texture) return nullptr;
-    e.outlinePx = std::max(1, px / 14);
-    if (TTF_Font* of = Font(px, bold, e.outlinePx)) {
-        int ow = 0, oh = 0;
-        e.outline = Render(renderer_, of, shown, align, ow, oh);
-    }
+    TextTexture& e = it->second;
     e.lastUsed = frame_;
-    return &(entries_[key] = e);
+    if (outlined && !e.outlineTried) {
+        e.outlineTried = true;
+        if (TTF_Font* of = Font(px, bold, e.outlinePx)) {
+            int ow = 0, oh = 0;
+            e.outline = Render(renderer_, of, shown, align, ow, oh);
+        }
+    }
+    return &e;
 }
 
 void SdlTextCache::BeginFrame(uint64_t frame) {

@@ -1,10 +1,10 @@
-// Text as textures: DejaVu Sans (regular and bold) opened per pixel size, each string rendered once in
-// white (tinted when drawn) together with a soft outline used as its shadow. Entries unused for a while
-// are dropped, so a ticking timer does not pile up textures. Main thread only; owned by SdlRenderer.
+// Text as textures: DejaVu Sans (regular and bold), each file opened once and set to the size and outline
+// of the text being rendered. Each string is rendered once in white (tinted when drawn), and its soft
+// outline, used as a shadow, the first time a draw asks for one. Entries unused for a while are dropped,
+// so a ticking timer does not pile up textures. Main thread only; owned by SdlRenderer.
 #pragma once
-#include <map>
+#include <cstdint>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 
 struct SDL_Renderer;
@@ -15,9 +15,10 @@ namespace pf {
 
 struct TextTexture {
     SDL_Texture* texture = nullptr;
-    SDL_Texture* outline = nullptr;
-    int width = 0, height = 0;  // texture pixels
-    int outlinePx = 0;          // the outline texture is this much larger on every side
+    SDL_Texture* outline = nullptr;  // null until a draw asks for it (or when it cannot be made)
+    int width = 0, height = 0;       // texture pixels
+    int outlinePx = 0;               // the outline texture is this much larger on every side
+    bool outlineTried = false;
     uint64_t lastUsed = 0;
 };
 
@@ -28,24 +29,35 @@ class SdlTextCache {
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
 
-    // `px` is the font size in texture pixels; `align` 0 left, 1 centre, 2 right (for several lines).
-    // Returns nullptr when the text cannot be drawn (no font: logged once).
-    TextTexture* Get(const std::string& text, int px, bool bold, int align);
+    // `px` is the font size in texture pixels; `align` 0 left, 1 centre, 2 right (for several lines);
+    // `outlined` makes the outline texture too. Returns nullptr when the text cannot be drawn (no font:
+    // logged once).
+    TextTexture* Get(const std::string& text, int px, bool bold, int align, bool outlined = false);
     void BeginFrame(uint64_t frame);
     // Drops the texts not drawn since `frame`; returns how many.
     int DropUnusedSince(uint64_t frame);
     void Clear();
     int size() const { return static_cast<int>(entries_.size()); }
     bool fontsAvailable();
+    // Font files open now (at most two, whatever the sizes drawn).
+    int fontsOpen() const { return (faces_[0].font != nullptr) + (faces_[1].font != nullptr); }
 
   private:
+    // One open font file, and the size and outline it is set to now.
+    struct Face {
+        TTF_Font* font = nullptr;
+        bool tried = false;
+        int px = 0;
+        int outline = 0;
+    };
+    // The regular or bold font set to `px` and `outline`; nullptr without one.
     TTF_Font* Font(int px, bool bold, int outline);
 
     SDL_Renderer* renderer_;
     std::string fontDir_;
     bool ttfReady_ = false;
     bool warned_ = false;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+    Face faces_[2];  // regular, bold
     std::unordered_map<std::string, TextTexture> entries_;
     uint64_t frame_ = 0;
 };
