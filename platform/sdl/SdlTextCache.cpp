@@ -83,29 +83,41 @@ bool SdlTextCache::fontsAvailable() {
     return Font(24, true, 0) != nullptr;
 }
 
+SDL_Texture* SdlTextCache::Make(const std::string& text, int px, bool bold, int align, int outline, int& w,
+                                int& h) {
+    TTF_Font* font = Font(px, bold, outline);
+    return font ? Render(renderer_, font, text, align, w, h) : nullptr;
+}
+
 TextTexture* SdlTextCache::Get(const std::string& text, int px, bool bold, int align, bool outlined) {
     if (text.empty()) return nullptr;
     px = std::clamp(px, 4, 400);
     const std::string& shown = text.size() > kMaxText ? text.substr(0, kMaxText) : text;
     std::string key = std::to_string(px) + (bold ? "b" : "r") + std::to_string(align) + "|" + shown;
     auto it = entries_.find(key);
+    int ow = 0, oh = 0;
     if (it == entries_.end()) {
-        TTF_Font* font = Font(px, bold, 0);
-        if (!font) return nullptr;
         TextTexture e;
-        e.texture = Render(renderer_, font, shown, align, e.width, e.height);
-        if (!e.texture) return nullptr;
         e.outlinePx = std::max(1, px / 14);
+        // A font set to another size or outline drops its rendered glyphs: when the last text left the
+        // font set for this one's outline, the outline is made first.
+        const Face& face = faces_[bold ? 1 : 0];
+        if (outlined && face.px == px && face.outline == e.outlinePx) {
+            e.outlineTried = true;
+            e.outline = Make(shown, px, bold, align, e.outlinePx, ow, oh);
+        }
+        e.texture = Make(shown, px, bold, align, 0, e.width, e.height);
+        if (!e.texture) {
+            if (e.outline) SDL_DestroyTexture(e.outline);
+            return nullptr;
+        }
         it = entries_.emplace(std::move(key), e).first;
     }
     TextTexture& e = it->second;
     e.lastUsed = frame_;
     if (outlined && !e.outlineTried) {
         e.outlineTried = true;
-        if (TTF_Font* of = Font(px, bold, e.outlinePx)) {
-            int ow = 0, oh = 0;
-            e.outline = Render(renderer_, of, shown, align, ow, oh);
-        }
+        e.outline = Make(shown, px, bold, align, e.outlinePx, ow, oh);
     }
     return &e;
 }

@@ -52,6 +52,8 @@ class SdlTextCache {
     };
     // The regular or bold font set to `px` and `outline`; nullptr without one.
     TTF_Font* Font(int px, bool bold, int outline);
+    // `text` rendered with that font; nullptr when it cannot be.
+    SDL_Texture* Make(const std::string& text, int px, bool bold, int align, int outline, int& w, int& h);
 
     SDL_Renderer* renderer_;
     std::string fontDir_;

@@ -62,11 +62,8 @@ TEST(TextCache, BothFontFilesServeEverySizeAndATextLooksTheSameWhateverCameBefor
         int px;
         bool bold;
     };
-    const Case cases[] = {{"Level 1", 30, true},
-                          {"Level 1", 64, true},
-                          {"01:00", 12, false},
-                          {"Daily\nChallenge", 40, false},
-                          {"Level 1", 31, true}};
+    const Case cases[] = {{"Level 1", 30, true}, {"Level 2", 30, true},           {"Level 1", 64, true},
+                          {"01:00", 12, false},  {"Daily\nChallenge", 40, false}, {"Level 1", 31, true}};
     std::vector<std::vector<uint8_t>> fill, outline;
     for (const Case& c : cases) {
         SdlTextCache alone(canvas.renderer, kFonts);
@@ -75,13 +72,17 @@ TEST(TextCache, BothFontFilesServeEverySizeAndATextLooksTheSameWhateverCameBefor
         fill.push_back(canvas.Pixels(t->texture));
         outline.push_back(canvas.Pixels(t->outline));
     }
-    // One cache making them all, in turns of size, weight and outline.
+    // One cache making them all, in turns of size, weight and outline; every other one with its outline
+    // at once (the second made while the font is still set for the first one's outline).
     SdlTextCache cache(canvas.renderer, kFonts);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        TextTexture* t = cache.Get(c.text, c.px, c.bold, 1, false);
+        const bool atOnce = i % 2 == 1;
+        TextTexture* t = cache.Get(c.text, c.px, c.bold, 1, atOnce);
         ASSERT_TRUE(t && t->texture) << c.text << " at " << c.px;
-        EXPECT_EQ(t->outline, nullptr) << "no outline until a draw asks for one";
+        if (!atOnce) {
+            EXPECT_EQ(t->outline, nullptr) << "no outline until a draw asks for one";
+        }
         EXPECT_EQ(canvas.Pixels(t->texture), fill[i]) << c.text << " at " << c.px;
         ASSERT_EQ(cache.Get(c.text, c.px, c.bold, 1, true), t);
         ASSERT_TRUE(t->outline);
@@ -92,9 +93,9 @@ TEST(TextCache, BothFontFilesServeEverySizeAndATextLooksTheSameWhateverCameBefor
     EXPECT_EQ(cache.size(), static_cast<int>(std::size(cases)));
     // Heights follow the size: one line at 64 px is about twice one at 30 px, two lines about twice one.
     auto height = [&](int i) { return cache.Get(cases[i].text, cases[i].px, cases[i].bold, 1)->height; };
-    EXPECT_NEAR(height(1), height(0) * 64.0 / 30, 3);
-    EXPECT_NEAR(height(3), 2 * 40 * height(0) / 30.0, 6);
-    EXPECT_GT(height(4), height(0));
+    EXPECT_NEAR(height(2), height(0) * 64.0 / 30, 3);
+    EXPECT_NEAR(height(4), 2 * 40 * height(0) / 30.0, 6);
+    EXPECT_GT(height(5), height(0));
 }
 
 TEST(TextCache, WithoutTheFontsNoTextIsDrawnAndThatIsSaidOnce) {
