@@ -3,6 +3,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "art/Paint.h"
@@ -134,9 +135,17 @@ class Canvas {
     std::vector<Rgba> px_;
 };
 
+// Runs band(0) ... band(count - 1), on up to `threads` threads at once (this one among them); false
+// as soon as one returns false (the rest are then skipped).
+bool PaintBandsOnThreads(int count, int threads, const std::function<bool(int)>& band);
+// The threads a banded picture is painted on: the processor's cores, at most four.
+int BandPainters();
+
 // Paints a w x h picture with `paint(Canvas&)` (which returns false when it has nothing to paint, and
 // must only draw through the canvas) band by band when it is large, so a big picture never holds its
-// float canvas whole. Returns an empty image when `paint` declined.
+// float canvas whole. The bands are painted on several threads at once (`paint` is called from each),
+// each band a fraction of one band's size, so the float canvases held at a time stay the same. Returns
+// an empty image when `paint` declined.
 template <class PaintFn>
 RgbaImage PaintBanded(int w, int h, const PaintFn& paint) {
     constexpr int kBandPixels = 128 * 1024;
@@ -147,19 +156,22 @@ RgbaImage PaintBanded(int w, int h, const PaintFn& paint) {
         Canvas c(w, h);
         return paint(c) ? c.ToImage() : RgbaImage();
     }
+    const int painters = BandPainters();
+    const int rows = std::max(32, kBandPixels / painters / w);
     RgbaImage out(w, h);
-    for (int y0 = 0; y0 < h; y0 += band) {
-        const int y1 = std::min(h, y0 + band);
+    const bool painted = PaintBandsOnThreads((h + rows - 1) / rows, painters, [&](int i) {
+        const int y0 = i * rows, y1 = std::min(h, y0 + rows);
         // The colour bleed reaches kBleed rows: paint that much beyond the band on both sides.
         const int from = std::max(0, y0 - Canvas::kBleed), to = std::min(h, y1 + Canvas::kBleed);
         Canvas c(w, h, from, to - from);
-        if (!paint(c)) return RgbaImage();
+        if (!paint(c)) return false;
         RgbaImage part = c.ToImage();
         std::copy(part.rgba.begin() + static_cast<size_t>(y0 - from) * w * 4,
                   part.rgba.begin() + static_cast<size_t>(y1 - from) * w * 4,
                   out.rgba.begin() + static_cast<size_t>(y0) * w * 4);
-    }
-    return out;
+        return true;
+    });
+    return painted ? out : RgbaImage();
 }
 
 // Blurs the alpha of `src` (three box passes, close to a Gaussian of the given radius) into a black

@@ -342,4 +342,5 @@ TEST(SpriteArt, APictureQuiltedFromBandsEqualsOnePaintedWhole) {
         EXPECT_TRUE(banded.rgba == expected.rgba) << "width " << w;
     }
     EXPECT_TRUE(PaintBanded(64, 64, [](Canvas&) { return false; }).empty());
+    EXPECT_TRUE(PaintBanded(400, 420, [](Canvas&) { return false; }).empty()) << "declined in bands";
 }
