@@ -137,6 +137,31 @@ struct SdlRenderer::Impl {
             Stretch(e.texture, e.width, e.height, c.x, c.y, w, h * squash, angle, fill);
     }
 
+    // The sprites this frame draws for the first time, painted side by side before it draws any (the
+    // sprites a frame draws at their first use one after another: a level's first frame has a dozen).
+    void PaintNewSprites(const DrawList& list) {
+        std::vector<PaintedSprite> fresh;
+        const float ppu = list.camera.pixelsPerUnit();
+        for (const DrawItem& it : list.items) {
+            if (it.kind != DrawKind::Sprite || it.sprite.empty() || sprites.Holds(it.sprite)) continue;
+            float w = std::fabs(it.size.x) * ppu, h = std::fabs(it.size.y) * ppu;
+            if (!(w >= 0.5f && h >= 0.5f && w < 1e5f && h < 1e5f) || !(it.color.a > 0) || !(it.fill > 0))
+                continue;
+            if (!Finite(it.center) || !std::isfinite(it.rotation) || !std::isfinite(it.tiltX)) continue;
+            SpriteInfo info = source.Info(it.sprite);
+            if (!info.known) continue;
+            PaintedSprite p;
+            p.name = it.sprite;
+            SdlTextureCache::PaintSize(info, w, h, sprites.detail(), p.width, p.height);
+            bool seen = std::any_of(fresh.begin(), fresh.end(), [&](const PaintedSprite& q) {
+                return q.name == p.name && q.width == p.width && q.height == p.height;
+            });
+            if (!seen && !sprites.Holds(p)) fresh.push_back(std::move(p));
+        }
+        // One alone is painted where it is drawn.
+        if (fresh.size() > 1) sprites.PaintSideBySide(std::move(fresh));
+    }
+
     void Text(const DrawItem& it, const Camera& cam) {
         if (it.text.empty() || !(it.fontPx > 0) || !(it.color.a > 0) || !Finite(it.center)) return;
         if (!std::isfinite(it.size.x) || !std::isfinite(it.size.y)) return;
@@ -214,6 +239,7 @@ void SdlRenderer::Draw(const DrawList& list) {
     SDL_SetRenderDrawColor(r, Byte(list.clear.r), Byte(list.clear.g), Byte(list.clear.b), 255);
     SDL_FRect all{0, 0, kScreenWidth, kScreenHeight};
     SDL_RenderFillRectF(r, &all);
+    m.PaintNewSprites(list);
     for (const DrawItem& it : list.items) {
         switch (it.kind) {
             case DrawKind::Sprite:
@@ -273,6 +299,7 @@ RendererStats SdlRenderer::stats() const {
     RendererStats s;
     s.spriteTextures = impl_->sprites.size();
     s.spritesGenerated = impl_->sprites.generated();
+    s.spritesPaintedAhead = impl_->sprites.adopted();
     s.textTextures = impl_->texts.size();
     s.quads = impl_->quads;
     return s;

@@ -23,10 +23,11 @@ struct RendererOptions {
 };
 
 struct RendererStats {
-    int spriteTextures = 0;    // cached sprite textures
-    int spritesGenerated = 0;  // sprite textures painted so far
-    int textTextures = 0;      // cached text textures
-    int quads = 0;             // textured quads drawn by the last Draw
+    int spriteTextures = 0;       // cached sprite textures
+    int spritesGenerated = 0;     // sprite textures painted so far
+    int spritesPaintedAhead = 0;  // of them, painted before their first draw (ahead, or side by side)
+    int textTextures = 0;         // cached text textures
+    int quads = 0;                // textured quads drawn by the last Draw
 };
 
 class SdlRenderer {

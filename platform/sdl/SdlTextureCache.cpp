@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -81,9 +84,10 @@ SpriteTexture SdlTextureCache::Make(const std::string& name, const SpriteInfo& i
     auto ahead = std::find_if(painted_.begin(), painted_.end(), [&](const PaintedSprite& p) {
         return p.name == name && p.width == w && p.height == h && !p.image.empty();
     });
-    if (ahead != painted_.end() && info.known)
+    if (ahead != painted_.end() && info.known) {
         img = std::move(ahead->image);
-    else
+        ++adopted_;
+    } else
         img = !info.known ? MakePlaceholder(w, h) : name.empty() ? Plain(w, h) : sprites_.Paint(name, w, h);
     e.placeholder = !info.known;
     e.width = img.width;
@@ -123,18 +127,65 @@ SpriteTexture& SdlTextureCache::Get(const std::string& name, float layoutW, floa
     PaintSize(info, layoutW, layoutH, detail_, w, h);
     if (info.fit == SpriteFit::Sized) {
         auto& sizes = sized_[name];
-        for (auto& e : sizes) {
-            // A board shown a little larger or smaller is stretched rather than painted again.
-            float rw = static_cast<float>(w) / e.width, rh = static_cast<float>(h) / e.height;
-            if (rw > 0.87f && rw < 1.15f && rh > 0.87f && rh < 1.15f) {
-                e.lastUsed = frame_;
-                return e;
-            }
+        if (int i = SizedMatch(name, w, h); i >= 0) {
+            sizes[i].lastUsed = frame_;
+            return sizes[i];
         }
         sizes.push_back(Make(name, info, w, h));
         return sizes.back();
     }
     return entries_[name] = Make(name, info, w, h);
+}
+
+int SdlTextureCache::SizedMatch(const std::string& name, int w, int h) const {
+    auto it = sized_.find(name);
+    if (it == sized_.end()) return -1;
+    for (size_t i = 0; i < it->second.size(); ++i) {
+        // A board shown a little larger or smaller is stretched rather than painted again.
+        const SpriteTexture& e = it->second[i];
+        float rw = static_cast<float>(w) / e.width, rh = static_cast<float>(h) / e.height;
+        if (rw > 0.87f && rw < 1.15f && rh > 0.87f && rh < 1.15f) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool SdlTextureCache::Holds(const PaintedSprite& p) const {
+    if (Holds(p.name) || SizedMatch(p.name, p.width, p.height) >= 0) return true;
+    return std::any_of(painted_.begin(), painted_.end(), [&](const PaintedSprite& q) {
+        return q.name == p.name && q.width == p.width && q.height == p.height && !q.image.empty();
+    });
+}
+
+void SdlTextureCache::PaintSideBySide(std::vector<PaintedSprite> wanted) {
+    if (wanted.empty()) return;
+    // The largest first, so the longest painting starts at once.
+    std::sort(wanted.begin(), wanted.end(), [](const PaintedSprite& a, const PaintedSprite& b) {
+        return static_cast<int64_t>(a.width) * a.height > static_cast<int64_t>(b.width) * b.height;
+    });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < wanted.size(); i = next++) {
+            try {
+                wanted[i].image = sprites_.Paint(wanted[i].name, wanted[i].width, wanted[i].height);
+            } catch (const std::exception&) {
+                wanted[i].image = RgbaImage();  // painted where it is drawn instead
+            }
+        }
+    };
+    const size_t threads =
+        std::min<size_t>({wanted.size(), 4, std::max(1u, std::thread::hardware_concurrency())});
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // the threads there are do the rest
+        }
+    }
+    work();
+    for (std::thread& t : helpers) t.join();
+    for (PaintedSprite& p : wanted) painted_.push_back(std::move(p));
+    paintedUntil_ = std::max(paintedUntil_, frame_ + 2);
 }
 
 SDL_Texture* SdlTextureCache::Shadow(SpriteTexture& e, float layoutW) {

@@ -73,9 +73,23 @@ class SdlTextureCache {
     // Images painted ahead: Get uses one instead of painting when name and size match. What the first
     // frames have not used is dropped after them.
     void Adopt(std::vector<PaintedSprite> painted);
+    // Whether Get has (or has been handed) the texture of `name`, at the size in `p` for a board. The
+    // first form is the quick test by name; it says false for boards.
+    bool Holds(const std::string& name) const { return entries_.count(name) > 0; }
+    bool Holds(const PaintedSprite& p) const;
+    // Paints the images of `wanted` (names and sizes, as SdlRenderer::SpritesOf gives them) side by side
+    // on a few threads and keeps them for this frame's Get, like Adopt: a frame that shows several new
+    // sprites at once (a level's first: its board, planks, screws, buttons) waits for the longest of them
+    // rather than for all of them in turn. The same pixels as painting each where it is drawn.
+    void PaintSideBySide(std::vector<PaintedSprite> wanted);
+    // Of the textures made so far, how many came from images painted ahead or side by side.
+    int adopted() const { return adopted_; }
 
   private:
     SpriteTexture Make(const std::string& name, const SpriteInfo& info, int w, int h);
+    // The index in sized_[name] of the board entry Get stretches to w x h texture pixels rather than
+    // painting it again; -1 for none.
+    int SizedMatch(const std::string& name, int w, int h) const;
     // The plain rectangle and the placeholder: made when first asked for, kept like the named ones.
     SpriteTexture& Special(SpriteTexture& e, const SpriteInfo& info, int w, int h);
     void Destroy(SpriteTexture& e);
@@ -91,6 +105,7 @@ class SdlTextureCache {
     float detail_ = 1.0f;
     uint64_t frame_ = 0;
     int generated_ = 0;
+    int adopted_ = 0;
 };
 
 }  // namespace pf

@@ -327,6 +327,29 @@ TEST_F(Renderer, SpritesPaintedAheadAreDrawnInsteadOfPaintingThemAgain) {
     offscreen->renderer().ReleaseCaches();
 }
 
+TEST_F(Renderer, SpritesNewToAFrameArePaintedSideBySideIntoTheSamePicture) {
+    const std::vector<DrawItem> items = {Sprite("board/2", {0, 0}, {5, 6}),
+                                         Sprite("plank/2.00,0.50/-0.60,0.00;0.60,0.00", {0, 1}, {2, 0.5f}),
+                                         Sprite("screw/3", {-1, -1}, {1, 1}), Sprite("hole", {1, -1}, {1, 1}),
+                                         Sprite("screw/3", {1, 2}, {1, 1})};
+    // One new sprite a frame: each is painted where it is drawn.
+    offscreen->renderer().ReleaseCaches();
+    RendererStats start = offscreen->renderer().stats();
+    for (const DrawItem& it : items) Draw({it});
+    RgbaImage oneByOne = Draw(items);
+    RendererStats after = offscreen->renderer().stats();
+    EXPECT_EQ(after.spritesPaintedAhead, start.spritesPaintedAhead);
+    // All new in one frame: painted side by side before it draws, each once, to the same pixels.
+    offscreen->renderer().ReleaseCaches();
+    RgbaImage together = Draw(items);
+    RendererStats last = offscreen->renderer().stats();
+    EXPECT_EQ(last.spritesPaintedAhead - after.spritesPaintedAhead, 4);
+    EXPECT_EQ(last.spritesGenerated - after.spritesGenerated,
+              after.spritesGenerated - start.spritesGenerated);
+    EXPECT_TRUE(together.rgba == oneByOne.rgba);
+    offscreen->renderer().ReleaseCaches();
+}
+
 TEST_F(Renderer, OnLowMemoryOnlyWhatTheLastFrameDidNotDrawIsReleased) {
     offscreen->renderer().ReleaseCaches();
     DrawItem label;
