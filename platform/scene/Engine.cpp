@@ -47,8 +47,22 @@ GameObject& Engine::CreateObject(const std::string& name) {
 void Engine::RegisterComponent(Component& c) {
     c.serial_ = nextSerial_++;
     components_.push_back(&c);
-    if (!c.skip_.update) updaters_.push_back(&c);
-    if (!c.skip_.late) lateUpdaters_.push_back(&c);
+}
+
+void Engine::Listen(Component& c, bool on) {
+    auto place = [&c](std::vector<Component*>& list) {
+        return std::lower_bound(list.begin(), list.end(), c.serial_,
+                                [](const Component* a, uint64_t s) { return a->serial_ < s; });
+    };
+    for (auto [list, skip] :
+         {std::pair{&updaters_, c.skip_.update}, std::pair{&lateUpdaters_, c.skip_.late}}) {
+        if (skip) continue;
+        auto at = place(*list);
+        if (on)
+            list->insert(at, &c);
+        else if (at != list->end() && *at == &c)
+            list->erase(at);
+    }
 }
 
 void Engine::ActivateComponent(Component& c) {
@@ -59,6 +73,7 @@ void Engine::ActivateComponent(Component& c) {
     }
     if (c.enabled_ && !c.dead_ && c.object_->activeInHierarchy() && !c.enabledCalled_) {
         c.enabledCalled_ = true;
+        Listen(c, true);
         c.OnEnable();
     }
     if (!c.started_ && c.enabled_) pendingStarts_.push_back(&c);
@@ -67,6 +82,7 @@ void Engine::ActivateComponent(Component& c) {
 void Engine::DeactivateComponent(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
+    Listen(c, false);
     c.OnDisable();
 }
 
@@ -196,16 +212,24 @@ void Engine::PerformPendingLoad() {
 template <class Step>
 void Engine::RunStep(std::vector<Component*>& list, bool Component::Skip::*skip, Step step) {
     bool unused = false;
-    // Index loop: a step may add components, which join the end of the list.
+    // In creation order. A step may switch components on or off, which puts them in or takes them out
+    // of the list: the walk goes on after the place of the one that ran, so one switched on behind it
+    // waits for the next frame and one switched on ahead of it runs in this one.
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
         if (c->skip_.*skip) {
             unused = true;
             continue;
         }
-        // isActiveAndEnabled, read here without a call: this runs for every component every frame.
-        if (c->started_ && c->enabled_ && !c->dead_ && c->object_ && c->object_->activeInHierarchy())
-            step(*c);
+        // isActiveAndEnabled, read here without a call: this runs for every listed component every frame.
+        if (!c->started_ || !c->enabled_ || c->dead_ || !c->object_->activeInHierarchy()) continue;
+        uint64_t serial = c->serial_;  // the step may even free c (a screen loaded at once)
+        step(*c);
+        if (i < list.size() && list[i] == c) continue;
+        i = std::upper_bound(list.begin(), list.end(), serial,
+                             [](uint64_t s, const Component* a) { return s < a->serial_; }) -
+            list.begin();
+        --i;  // the loop's step moves on to it
     }
     if (unused) std::erase_if(list, [skip](Component* c) { return c->skip_.*skip || c->dead_; });
 }

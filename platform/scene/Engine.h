@@ -92,6 +92,8 @@ class Engine {
 
   private:
     void DestroyRecursive(GameObject& obj);
+    // Puts `c` in (on) or takes it out of the step lists of the moments it handles.
+    void Listen(Component& c, bool on);
     void CollectGarbage();
     void PerformPendingLoad();
     template <class Step>
@@ -108,8 +110,9 @@ class Engine {
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // creation order; dropped at the end of the frame once destroyed
-    // The components whose per-frame and late steps may still do something (creation order): one whose
-    // class does not override the step leaves the list after its first call.
+    // The components that are on (OnEnable ran without OnDisable) and whose per-frame and late steps may
+    // still do something, in creation order: a settled board's many idle objects never cost a visit. One
+    // whose class does not override the step leaves the list after its first call.
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     uint64_t nextSerial_ = 1;

@@ -124,4 +124,43 @@ TEST(Scene, FrameStepsRunInCreationOrderAndFollowDestroyAndCreateWithinTheFrame)
                                              "idle.LateUpdate", "c.LateUpdate"}));
 }
 
+// Once armed, its Update switches what it was given: itself off, one component on, one object off.
+struct Switcher : Stepper {
+    bool selfOff = false;
+    Component* switchOn = nullptr;
+    GameObject* objectOff = nullptr;
+    using Stepper::Stepper;
+    void Update() override {
+        Stepper::Update();
+        if (std::exchange(selfOff, false)) SetEnabled(false);
+        if (switchOn) std::exchange(switchOn, nullptr)->SetEnabled(true);
+        if (objectOff) std::exchange(objectOff, nullptr)->SetActive(false);
+    }
+};
+
+TEST(Scene, ComponentsSwitchedOnOrOffDuringAStepRunByTheirPlaceInCreationOrder) {
+    std::vector<std::string> log;
+    Engine engine;
+    auto& early = engine.CreateObject("early").AddComponent<Switcher>(&log, "early");
+    auto& sw = engine.CreateObject("switch").AddComponent<Switcher>(&log, "switch");
+    auto& on = engine.CreateObject("on").AddComponent<Switcher>(&log, "on");
+    GameObject& offObject = engine.CreateObject("off");
+    offObject.AddComponent<Stepper>(&log, "off");
+    engine.Frame(1.0 / 60);  // all of them start
+    early.SetEnabled(false);
+    on.SetEnabled(false);
+    // Off goes the one running and an object ahead of it; on comes one ahead, which runs in this frame.
+    sw.selfOff = true;
+    sw.switchOn = &on;
+    sw.objectOff = &offObject;
+    log.clear();
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"switch.Update", "on.Update", "on.LateUpdate"}));
+    // On comes one behind the one running: from the late step on.
+    on.switchOn = &early;
+    log.clear();
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"on.Update", "early.LateUpdate", "on.LateUpdate"}));
+}
+
 }  // namespace
