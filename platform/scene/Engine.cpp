@@ -87,6 +87,7 @@ void Engine::DeactivateComponent(Component& c) {
 }
 
 void Engine::RunPendingStarts() {
+    if (pendingStarts_.empty()) return;
     // Starts may make new objects whose starts join the queue and run in this same pass.
     for (size_t i = 0; i < pendingStarts_.size(); ++i) {
         Component* c = pendingStarts_[i];

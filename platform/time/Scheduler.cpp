@@ -70,6 +70,7 @@ void Scheduler::DropOwner(Component* owner) {
 }
 
 void Scheduler::Step() {
+    if (routines_.empty() && delayed_.empty()) return;  // most frames of a resting board
     // Routines started during this step run their first part at once and are not resumed again here.
     size_t count = routines_.size();
     for (size_t i = 0; i < count; ++i) {

@@ -76,6 +76,7 @@ bool Tweener::IsTweening(const GameObject& target) const {
 }
 
 void Tweener::Step() {
+    if (tweens_.empty()) return;
     std::vector<std::function<void()>> actions;
     size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
