@@ -144,22 +144,21 @@ int BandPainters();
 // Paints a w x h picture with `paint(Canvas&)` (which returns false when it has nothing to paint, and
 // must only draw through the canvas) band by band when it is large, so a big picture never holds its
 // float canvas whole. The bands are painted on several threads at once (`paint` is called from each),
-// each band a fraction of one band's size, so the float canvases held at a time stay the same. Returns
-// an empty image when `paint` declined.
+// each band a fraction of one band's size, so the float canvases held at a time stay the same; a
+// picture of more than one such band (a hand, a board) is shared out so. Returns an empty image when
+// `paint` declined.
 template <class PaintFn>
 RgbaImage PaintBanded(int w, int h, const PaintFn& paint) {
     constexpr int kBandPixels = 128 * 1024;
     w = std::max(w, 1);
     h = std::max(h, 1);
-    const int band = std::max(32, kBandPixels / w);
-    if (h <= band + 2 * Canvas::kBleed) {
+    const int rows = std::max(32, kBandPixels / BandPainters() / w);
+    if (h <= rows + 2 * Canvas::kBleed) {
         Canvas c(w, h);
         return paint(c) ? c.ToImage() : RgbaImage();
     }
-    const int painters = BandPainters();
-    const int rows = std::max(32, kBandPixels / painters / w);
     RgbaImage out(w, h);
-    const bool painted = PaintBandsOnThreads((h + rows - 1) / rows, painters, [&](int i) {
+    const bool painted = PaintBandsOnThreads((h + rows - 1) / rows, BandPainters(), [&](int i) {
         const int y0 = i * rows, y1 = std::min(h, y0 + rows);
         // The colour bleed reaches kBleed rows: paint that much beyond the band on both sides.
         const int from = std::max(0, y0 - Canvas::kBleed), to = std::min(h, y1 + Canvas::kBleed);

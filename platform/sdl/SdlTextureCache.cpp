@@ -157,33 +157,42 @@ bool SdlTextureCache::Holds(const PaintedSprite& p) const {
 }
 
 void SdlTextureCache::PaintSideBySide(std::vector<PaintedSprite> wanted) {
-    if (wanted.empty()) return;
+    // The pictures painted at once hold at most this many pixels together, as many as one band of a
+    // large picture (a painter's float canvas is 16 bytes a pixel), but for one larger picture painted
+    // alone (a board, in bands of its own).
+    constexpr int64_t kPixelsAtOnce = 128 * 1024;
+    auto pixels = [](const PaintedSprite& p) { return static_cast<int64_t>(p.width) * p.height; };
     // The largest first, so the longest painting starts at once.
-    std::sort(wanted.begin(), wanted.end(), [](const PaintedSprite& a, const PaintedSprite& b) {
-        return static_cast<int64_t>(a.width) * a.height > static_cast<int64_t>(b.width) * b.height;
-    });
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < wanted.size(); i = next++) {
+    std::sort(wanted.begin(), wanted.end(),
+              [&](const PaintedSprite& a, const PaintedSprite& b) { return pixels(a) > pixels(b); });
+    const size_t cores = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    for (size_t first = 0; first < wanted.size();) {
+        size_t end = first + 1;
+        for (int64_t sum = pixels(wanted[first]);
+             end < wanted.size() && sum + pixels(wanted[end]) <= kPixelsAtOnce;)
+            sum += pixels(wanted[end++]);
+        std::atomic<size_t> next{first};
+        auto work = [&] {
+            for (size_t i = next++; i < end; i = next++) {
+                try {
+                    wanted[i].image = sprites_.Paint(wanted[i].name, wanted[i].width, wanted[i].height);
+                } catch (const std::exception&) {
+                    wanted[i].image = RgbaImage();  // painted where it is drawn instead
+                }
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (size_t t = 1; t < std::min(cores, end - first); ++t) {
             try {
-                wanted[i].image = sprites_.Paint(wanted[i].name, wanted[i].width, wanted[i].height);
-            } catch (const std::exception&) {
-                wanted[i].image = RgbaImage();  // painted where it is drawn instead
+                helpers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break;  // the threads there are do the rest
             }
         }
-    };
-    const size_t threads =
-        std::min<size_t>({wanted.size(), 4, std::max(1u, std::thread::hardware_concurrency())});
-    std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // the threads there are do the rest
-        }
+        work();
+        for (std::thread& t : helpers) t.join();
+        first = end;
     }
-    work();
-    for (std::thread& t : helpers) t.join();
     for (PaintedSprite& p : wanted) painted_.push_back(std::move(p));
     paintedUntil_ = std::max(paintedUntil_, frame_ + 2);
 }

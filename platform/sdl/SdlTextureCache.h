@@ -80,7 +80,8 @@ class SdlTextureCache {
     // Paints the images of `wanted` (names and sizes, as SdlRenderer::SpritesOf gives them) side by side
     // on a few threads and keeps them for this frame's Get, like Adopt: a frame that shows several new
     // sprites at once (a level's first: its board, planks, screws, buttons) waits for the longest of them
-    // rather than for all of them in turn. The same pixels as painting each where it is drawn.
+    // rather than for all of them in turn. The same pixels as painting each where it is drawn; the
+    // pictures painted at once hold no more pixels together than one band of a large picture does.
     void PaintSideBySide(std::vector<PaintedSprite> wanted);
     // Of the textures made so far, how many came from images painted ahead or side by side.
     int adopted() const { return adopted_; }
