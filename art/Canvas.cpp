@@ -28,20 +28,23 @@ void BoxBlurLine(float* line, size_t stride, int n, int r, std::vector<float>& t
 }
 }  // namespace
 
-RgbaImage Canvas::ToImage() const {
+RgbaImage Canvas::ToImage() && {
     RgbaImage img(w_, rows_);
-    std::vector<Rgba> straight(px_.size());
+    // The colours are made straight in place: a picture's pixels are held once, not twice, while it is
+    // turned into bytes. The alpha stays as painted; only colours of pixels too clear to carry one are
+    // dropped (and bled into below).
     std::vector<uint8_t> known(px_.size());
     for (size_t i = 0; i < px_.size(); ++i) {
-        const Rgba& p = px_[i];
+        Rgba& p = px_[i];
         if (p.a > 1.0f / 512) {
-            straight[i] = {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
+            p = {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
             known[i] = 1;
         } else {
-            straight[i] = {0, 0, 0, 0};
+            p = {0, 0, 0, p.a};
         }
     }
-    // Bleed colour two pixels outwards into the transparent area.
+    // Bleed colour two pixels outwards into the transparent area. A pass writes only pixels it has not
+    // known yet and reads only the ones it knew before it began, so it can work in place.
     const int y0 = row0_, y1 = row0_ + rows_;
     for (int pass = 0; pass < kBleed; ++pass) {
         std::vector<uint8_t> next = known;
@@ -57,10 +60,10 @@ RgbaImage Canvas::ToImage() const {
                         if (nx < 0 || ny < y0 || nx >= w_ || ny >= y1) continue;
                         size_t j = Index(nx, ny);
                         if (!known[j]) continue;
-                        r += straight[j].r, g += straight[j].g, b += straight[j].b, ++n;
+                        r += px_[j].r, g += px_[j].g, b += px_[j].b, ++n;
                     }
                 if (n) {
-                    straight[i] = {r / n, g / n, b / n, straight[i].a};
+                    px_[i] = {r / n, g / n, b / n, px_[i].a};
                     next[i] = 1;
                 }
             }
@@ -68,10 +71,9 @@ RgbaImage Canvas::ToImage() const {
     }
     for (int y = y0; y < y1; ++y)
         for (int x = 0; x < w_; ++x) {
-            const Rgba& s = straight[Index(x, y)];
-            const Rgba& p = px_[Index(x, y)];
+            const Rgba& s = px_[Index(x, y)];
             uint8_t* o = img.at(x, y - y0);
-            o[0] = ToByte(s.r), o[1] = ToByte(s.g), o[2] = ToByte(s.b), o[3] = ToByte(p.a);
+            o[0] = ToByte(s.r), o[1] = ToByte(s.g), o[2] = ToByte(s.b), o[3] = ToByte(s.a);
         }
     return img;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "art/Paint.h"
@@ -118,8 +119,8 @@ class Canvas {
 
     // 8-bit straight alpha of the rows held (width() x rows()). Fully transparent pixels take the colour of
     // their painted neighbours (up to kBleed pixels away), so a texture filtered bilinearly shows no dark
-    // fringe at its edges.
-    RgbaImage ToImage() const;
+    // fringe at its edges. Turning the pixels into bytes uses the canvas up (it is done in place).
+    RgbaImage ToImage() &&;
     static constexpr int kBleed = 2;
 
   private:
@@ -155,7 +156,7 @@ RgbaImage PaintBanded(int w, int h, const PaintFn& paint) {
     const int rows = std::max(32, kBandPixels / BandPainters() / w);
     if (h <= rows + 2 * Canvas::kBleed) {
         Canvas c(w, h);
-        return paint(c) ? c.ToImage() : RgbaImage();
+        return paint(c) ? std::move(c).ToImage() : RgbaImage();
     }
     RgbaImage out(w, h);
     const bool painted = PaintBandsOnThreads((h + rows - 1) / rows, BandPainters(), [&](int i) {
@@ -164,7 +165,7 @@ RgbaImage PaintBanded(int w, int h, const PaintFn& paint) {
         const int from = std::max(0, y0 - Canvas::kBleed), to = std::min(h, y1 + Canvas::kBleed);
         Canvas c(w, h, from, to - from);
         if (!paint(c)) return false;
-        RgbaImage part = c.ToImage();
+        RgbaImage part = std::move(c).ToImage();
         std::copy(part.rgba.begin() + static_cast<size_t>(y0 - from) * w * 4,
                   part.rgba.begin() + static_cast<size_t>(y1 - from) * w * 4,
                   out.rgba.begin() + static_cast<size_t>(y0) * w * 4);

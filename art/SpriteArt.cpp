@@ -87,7 +87,7 @@ RgbaImage MakeSprite(const std::string& name, int w, int h) {
         // Painted at its design size; resampled when another size is asked for.
         Canvas c(info.width, info.height);
         PaintUi(c, name);
-        RgbaImage img = c.ToImage();
+        RgbaImage img = std::move(c).ToImage();
         return (w == info.width && h == info.height) ? img : Resize(img, w, h);
     }
     // Painted in bands when large (boards, backgrounds): the name is read again for each band.

@@ -274,7 +274,7 @@ TEST(SpriteArt, AShadowMadeSmallerIsTheSameShadowStretchedBack) {
     Canvas c(75, 45);
     c.FillColor(RoundRect(37.5f, 22.5f, 34, 19, 6), Hex(0x806040));
     c.Erase(Circle(20, 22, 6));
-    const RgbaImage src = c.ToImage();
+    const RgbaImage src = std::move(c).ToImage();
     for (auto [radius, shrink] : {std::pair{7, 2}, std::pair{14, 2}, std::pair{14, 4}, std::pair{26, 4}}) {
         SCOPED_TRACE("radius " + std::to_string(radius) + ", shrink " + std::to_string(shrink));
         const int pad = radius * 2, small = (pad + shrink - 1) / shrink;
@@ -305,8 +305,9 @@ TEST(SpriteArt, ResizingKeepsTheColourOfEdgesInsteadOfDarkeningThem) {
     // A red disc on transparent black: the resampled edge must stay red, however transparent.
     Canvas c(64, 64);
     c.FillColor(Circle(32, 32, 20), Hex(0xFF2020));
+    const RgbaImage disc = std::move(c).ToImage();
     for (auto [w, h] : {std::pair{160, 160}, std::pair{40, 40}, std::pair{128, 48}}) {
-        RgbaImage img = Resize(c.ToImage(), w, h);
+        RgbaImage img = Resize(disc, w, h);
         ASSERT_EQ(img.width, w);
         ASSERT_EQ(img.height, h);
         int edge = 0;
@@ -335,7 +336,7 @@ TEST(SpriteArt, APictureQuiltedFromBandsEqualsOnePaintedWhole) {
     for (int w : {400, 5000}) {  // two bands; 5000 wide: bands of the fewest rows
         Canvas whole(w, 420);
         paint(whole);
-        RgbaImage expected = whole.ToImage();
+        RgbaImage expected = std::move(whole).ToImage();
         RgbaImage banded = PaintBanded(w, 420, paint);
         ASSERT_EQ(banded.width, w);
         ASSERT_EQ(banded.height, 420);
