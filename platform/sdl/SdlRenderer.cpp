@@ -261,6 +261,13 @@ void SdlRenderer::SetDetailScale(float scale) {
     if (impl_->sprites.detail() != before) impl_->texts.Clear();
 }
 
+float SdlRenderer::DetailForPixels(int w, int h) {
+    if (w <= 0 || h <= 0) return 1;
+    const float scale = std::min(w / kScreenWidth, h / kScreenHeight);
+    if (scale >= 1) return std::min(kMaxDetail, std::round(scale * 2) / 2);
+    return std::clamp(std::ceil(scale * 8 - 1e-3f) / 8, kMinDetail, 1.0f);
+}
+
 std::vector<PaintedSprite> SdlRenderer::SpritesOf(const DrawList& list, const SpriteSource& sprites,
                                                   float detail) {
     std::vector<PaintedSprite> out;
@@ -273,7 +280,7 @@ std::vector<PaintedSprite> SdlRenderer::SpritesOf(const DrawList& list, const Sp
         if (!info.known) continue;
         PaintedSprite p;
         p.name = it.sprite;
-        SdlTextureCache::PaintSize(info, w, h, std::clamp(detail, 1.0f, 3.0f), p.width, p.height);
+        SdlTextureCache::PaintSize(info, w, h, std::clamp(detail, kMinDetail, kMaxDetail), p.width, p.height);
         bool seen = std::any_of(out.begin(), out.end(), [&](const PaintedSprite& q) {
             return q.name == p.name && q.width == p.width && q.height == p.height;
         });

@@ -39,9 +39,15 @@ class SdlRenderer {
 
     // Clears to the list's colour and draws its items in order.
     void Draw(const DrawList& list);
-    // Texture pixels per layout pixel for painted sprites and text (1 for a window at or below 720 x 1280;
-    // more on large screens, so nothing is magnified). Changing it drops the caches.
+    // Texture pixels per layout pixel for painted sprites and text (kMinDetail to kMaxDetail). Changing it
+    // drops the caches.
     void SetDetailScale(float scale);
+    // The detail for a drawable of `w` x `h` real pixels: what the letterboxed layout covers, so a sprite
+    // is painted at about the size it is shown. On a large screen it comes in halves and rounds to the
+    // nearest (1.5 for 1080 x 1920); on a screen smaller than the layout it comes in eighths and rounds
+    // up (0.625 for 450 x 800), so nothing is magnified and nothing painted much larger than it is shown.
+    static float DetailForPixels(int w, int h);
+    static constexpr float kMinDetail = 0.5f, kMaxDetail = 3.0f;
     // Drops every cached texture; they are made again when next drawn.
     void ReleaseCaches();
     // Drops the cached textures the last frame did not draw (low memory); returns how many.

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/sdl/SdlRenderer.h"
 
 namespace pf {
 
@@ -226,7 +227,7 @@ int SdlTextureCache::size() const {
 }
 
 void SdlTextureCache::SetDetail(float d) {
-    d = std::clamp(d, 1.0f, 3.0f);
+    d = std::clamp(d, SdlRenderer::kMinDetail, SdlRenderer::kMaxDetail);
     if (std::fabs(d - detail_) < 0.01f) return;
     detail_ = d;
     Clear();

@@ -49,17 +49,10 @@ void SetIcon(SDL_Window* window, const RgbaImage& icon) {
     SDL_FreeSurface(s);
 }
 
-// Texture detail for `w` x `h` real pixels: painted sprites are never magnified on a large screen.
-float DetailFor(int w, int h) {
-    if (w <= 0 || h <= 0) return 1;
-    float scale = std::min(w / kScreenWidth, h / kScreenHeight);
-    return std::max(1.0f, std::round(scale * 2) / 2);
-}
-
 float DetailFor(SDL_Renderer* r) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(r, &w, &h) != 0) return 1;
-    return DetailFor(w, h);
+    return SdlRenderer::DetailForPixels(w, h);
 }
 
 // Paints the sprites the first frame will show, on a worker thread: the window and the renderer take the
@@ -67,7 +60,8 @@ float DetailFor(SDL_Renderer* r) {
 // another, the images do not fit and the frame paints its own.
 std::future<std::vector<PaintedSprite>> PaintFirstScreen(Engine& engine, const SpriteSource& sprites,
                                                          const WindowOptions& o) {
-    auto list = SdlRenderer::SpritesOf(BuildDrawList(engine), sprites, DetailFor(o.width, o.height));
+    auto list = SdlRenderer::SpritesOf(BuildDrawList(engine), sprites,
+                                       SdlRenderer::DetailForPixels(o.width, o.height));
     return RunInBackground([&sprites, list = std::move(list)]() mutable {
         for (PaintedSprite& p : list) p.image = sprites.Paint(p.name, p.width, p.height);
         return std::move(list);

@@ -372,3 +372,28 @@ TEST_F(Renderer, OnLowMemoryOnlyWhatTheLastFrameDidNotDrawIsReleased) {
     EXPECT_TRUE(again.rgba == img.rgba);
     offscreen->renderer().ReleaseCaches();
 }
+
+TEST(RendererDetail, SpritesArePaintedForTheSizeTheWindowShowsThem) {
+    struct Case {
+        int w, h;
+        float detail;
+    };
+    // The layout is 720 x 1280, letterboxed: the smaller of the two scales counts.
+    const Case cases[] = {{720, 1280, 1},     {1080, 1920, 1.5f},  {1440, 2560, 2},  {4000, 8000, 3},
+                          {450, 800, 0.625f}, {400, 1280, 0.625f}, {360, 640, 0.5f}, {100, 100, 0.5f},
+                          {700, 1280, 1},     {0, 800, 1}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(SdlRenderer::DetailForPixels(c.w, c.h), c.detail) << c.w << " x " << c.h;
+
+    // At the default window's detail a board and a background are painted at the size they cover.
+    DrawList list;
+    list.items = {Sprite("bg/2", {0, 0}, {9, 16}), Sprite("board/3", {0, 0}, {5, 7})};
+    auto full = SdlRenderer::SpritesOf(list, art::Sprites(), 1);
+    auto small = SdlRenderer::SpritesOf(list, art::Sprites(), SdlRenderer::DetailForPixels(450, 800));
+    ASSERT_EQ(full.size(), 2u);
+    ASSERT_EQ(small.size(), 2u);
+    for (size_t i = 0; i < full.size(); ++i) {
+        EXPECT_NEAR(small[i].width, full[i].width * 0.625f, 8) << full[i].name;
+        EXPECT_NEAR(small[i].height, full[i].height * 0.625f, 8) << full[i].name;
+    }
+}
