@@ -1,9 +1,9 @@
 // Draws a frame's DrawList with an SDL_Renderer whose coordinates are the 720 x 1280 layout (a window
 // with that logical size, or a target texture of that size). Sprites come from a sprite source and are
-// cached as textures by name; texts are rendered with SDL_ttf and cached per string and size; particles
-// are drawn from their burst's age by the same source; an item without a sprite name is a plain rectangle in
-// its colour. Items with sizes or positions that are not finite are skipped. Does not present. Main thread
-// only; the SDL_Renderer and the sprite source must outlive it.
+// cached as textures by name; texts are rendered with FreeType (FontFile) and cached per string and size;
+// particles are drawn from their burst's age by the same source; an item without a sprite name is a plain
+// rectangle in its colour. Items with sizes or positions that are not finite are skipped. Does not
+// present. Main thread only; the SDL_Renderer and the sprite source must outlive it.
 #pragma once
 #include <cstdint>
 #include <memory>

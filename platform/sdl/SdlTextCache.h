@@ -1,17 +1,20 @@
-// Text as textures: DejaVu Sans (regular and bold), each file opened once and set to the size and outline
-// of the text being rendered. Each string is rendered once in white (tinted when drawn), and its soft
-// outline, used as a shadow, the first time a draw asks for one. Entries unused for a while are dropped,
-// so a ticking timer does not pile up textures. Main thread only; owned by SdlRenderer.
+// Text as textures: DejaVu Sans (regular and bold), each file opened once (FontFile) and rendered at the
+// size and outline of the text at hand. Each string is rendered once in white (tinted when drawn), and its
+// soft outline, used as a shadow, the first time a draw asks for one. Entries unused for a while are
+// dropped, so a ticking timer does not pile up textures. Main thread only; owned by SdlRenderer.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 struct SDL_Renderer;
 struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
 
 namespace pf {
+
+class FontFile;
 
 struct TextTexture {
     SDL_Texture* texture = nullptr;
@@ -43,22 +46,19 @@ class SdlTextCache {
     int fontsOpen() const { return (faces_[0].font != nullptr) + (faces_[1].font != nullptr); }
 
   private:
-    // One open font file, and the size and outline it is set to now.
     struct Face {
-        TTF_Font* font = nullptr;
+        std::unique_ptr<FontFile> font;
         bool tried = false;
-        int px = 0;
-        int outline = 0;
     };
-    // The regular or bold font set to `px` and `outline`; nullptr without one.
-    TTF_Font* Font(int px, bool bold, int outline);
-    // `text` rendered with that font; nullptr when it cannot be.
+    // The regular or bold font, opened on first use; nullptr without one (logged once).
+    FontFile* Font(bool bold);
+    // `text` rendered with that font, grown by `outline` pixels; nullptr when it cannot be.
     SDL_Texture* Make(const std::string& text, int px, bool bold, int align, int outline, int& w, int& h);
 
     SDL_Renderer* renderer_;
     std::string fontDir_;
-    bool ttfReady_ = false;
     bool warned_ = false;
+    std::unordered_set<int> sizeWarned_;
     Face faces_[2];  // regular, bold
     std::unordered_map<std::string, TextTexture> entries_;
     uint64_t frame_ = 0;
