@@ -1,9 +1,6 @@
 #include "art/Canvas.h"
 
-#include <atomic>
 #include <cstdint>
-#include <system_error>
-#include <thread>
 
 namespace pf::art {
 
@@ -76,30 +73,6 @@ RgbaImage Canvas::ToImage() && {
             o[0] = ToByte(s.r), o[1] = ToByte(s.g), o[2] = ToByte(s.b), o[3] = ToByte(s.a);
         }
     return img;
-}
-
-int BandPainters() {
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-}
-
-bool PaintBandsOnThreads(int count, int threads, const std::function<bool(int)>& band) {
-    std::atomic<int> next{0};
-    std::atomic<bool> declined{false};
-    auto work = [&] {
-        for (int i = next++; i < count && !declined; i = next++)
-            if (!band(i)) declined = true;
-    };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < std::min(threads, count); ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: the ones there are (this one at least) do the rest
-        }
-    }
-    work();
-    for (std::thread& t : helpers) t.join();
-    return !declined;
 }
 
 RgbaImage MakeShadowImage(const RgbaImage& src, int radius, int pad, int shrink) {

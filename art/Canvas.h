@@ -3,11 +3,11 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <utility>
 #include <vector>
 
 #include "art/Paint.h"
+#include "platform/core/RunOnThreads.h"
 #include "platform/render/RgbaImage.h"
 
 namespace pf::art {
@@ -136,12 +136,6 @@ class Canvas {
     std::vector<Rgba> px_;
 };
 
-// Runs band(0) ... band(count - 1), on up to `threads` threads at once (this one among them); false
-// as soon as one returns false (the rest are then skipped).
-bool PaintBandsOnThreads(int count, int threads, const std::function<bool(int)>& band);
-// The threads a banded picture is painted on: the processor's cores, at most four.
-int BandPainters();
-
 // Paints a w x h picture with `paint(Canvas&)` (which returns false when it has nothing to paint, and
 // must only draw through the canvas) band by band when it is large, so a big picture never holds its
 // float canvas whole. The bands are painted on several threads at once (`paint` is called from each),
@@ -153,13 +147,13 @@ RgbaImage PaintBanded(int w, int h, const PaintFn& paint) {
     constexpr int kBandPixels = 128 * 1024;
     w = std::max(w, 1);
     h = std::max(h, 1);
-    const int rows = std::max(32, kBandPixels / BandPainters() / w);
+    const int rows = std::max(32, kBandPixels / BatchThreads() / w);
     if (h <= rows + 2 * Canvas::kBleed) {
         Canvas c(w, h);
         return paint(c) ? std::move(c).ToImage() : RgbaImage();
     }
     RgbaImage out(w, h);
-    const bool painted = PaintBandsOnThreads((h + rows - 1) / rows, BandPainters(), [&](int i) {
+    const bool painted = RunOnThreads((h + rows - 1) / rows, BatchThreads(), [&](int i) {
         const int y0 = i * rows, y1 = std::min(h, y0 + rows);
         // The colour bleed reaches kBleed rows: paint that much beyond the band on both sides.
         const int from = std::max(0, y0 - Canvas::kBleed), to = std::min(h, y1 + Canvas::kBleed);

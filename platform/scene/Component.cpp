@@ -19,10 +19,6 @@ void Component::SetEnabled(bool on) {
         engine().DeactivateComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !dead_ && object_ && object_->activeInHierarchy();
-}
-
 void Component::StartCoroutine(Routine routine) {
     engine().scheduler().Start(this, std::move(routine));
 }

@@ -36,8 +36,9 @@ class Component {
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    // True when enabled and the object is active in the hierarchy and not destroyed.
-    bool isActiveAndEnabled() const;
+    // True when enabled and the object is active in the hierarchy and not destroyed. Inline (defined
+    // in GameObject.h): the engine asks it of every listed component every frame.
+    inline bool isActiveAndEnabled() const;
     bool destroyed() const { return dead_; }
     // Creation index in this engine: the order in which components were made, for deterministic orders.
     uint64_t serial() const { return serial_; }

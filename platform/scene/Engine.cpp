@@ -222,8 +222,7 @@ void Engine::RunStep(std::vector<Component*>& list, bool Component::Skip::*skip,
             unused = true;
             continue;
         }
-        // isActiveAndEnabled, read here without a call: this runs for every listed component every frame.
-        if (!c->started_ || !c->enabled_ || c->dead_ || !c->object_->activeInHierarchy()) continue;
+        if (!c->started_ || !c->isActiveAndEnabled()) continue;
         uint64_t serial = c->serial_;  // the step may even free c (a screen loaded at once)
         step(*c);
         if (i < list.size() && list[i] == c) continue;

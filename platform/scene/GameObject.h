@@ -117,4 +117,8 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && !dead_ && object_ && object_->activeInHierarchy();
+}
+
 }  // namespace pf

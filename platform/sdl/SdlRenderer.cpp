@@ -22,6 +22,30 @@ bool Finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+// The distinct sprites (name and texture size, as the cache paints them) of the items `list` draws, but
+// the items `skipItem` turns down and the sprites `skipSprite` does.
+template <class SkipItem, class SkipSprite>
+std::vector<PaintedSprite> DistinctSprites(const DrawList& list, const SpriteSource& sprites, float detail,
+                                           const SkipItem& skipItem, const SkipSprite& skipSprite) {
+    std::vector<PaintedSprite> out;
+    const float ppu = list.camera.pixelsPerUnit();
+    for (const DrawItem& it : list.items) {
+        if (it.kind != DrawKind::Sprite || it.sprite.empty() || skipItem(it)) continue;
+        float w = std::fabs(it.size.x) * ppu, h = std::fabs(it.size.y) * ppu;
+        if (!(w >= 0.5f && h >= 0.5f && w < 1e5f && h < 1e5f)) continue;
+        SpriteInfo info = sprites.Info(it.sprite);
+        if (!info.known) continue;
+        PaintedSprite p;
+        p.name = it.sprite;
+        SdlTextureCache::PaintSize(info, w, h, detail, p.width, p.height);
+        bool seen = std::any_of(out.begin(), out.end(), [&](const PaintedSprite& q) {
+            return q.name == p.name && q.width == p.width && q.height == p.height;
+        });
+        if (!seen && !skipSprite(p)) out.push_back(std::move(p));
+    }
+    return out;
+}
+
 // A rectangle in the sprite's own frame, relative to its centre, in layout pixels (before rotation).
 struct Local {
     float x0, y0, x1, y1;
@@ -140,24 +164,13 @@ struct SdlRenderer::Impl {
     // The sprites this frame draws for the first time, painted side by side before it draws any (the
     // sprites a frame draws at their first use one after another: a level's first frame has a dozen).
     void PaintNewSprites(const DrawList& list) {
-        std::vector<PaintedSprite> fresh;
-        const float ppu = list.camera.pixelsPerUnit();
-        for (const DrawItem& it : list.items) {
-            if (it.kind != DrawKind::Sprite || it.sprite.empty() || sprites.Holds(it.sprite)) continue;
-            float w = std::fabs(it.size.x) * ppu, h = std::fabs(it.size.y) * ppu;
-            if (!(w >= 0.5f && h >= 0.5f && w < 1e5f && h < 1e5f) || !(it.color.a > 0) || !(it.fill > 0))
-                continue;
-            if (!Finite(it.center) || !std::isfinite(it.rotation) || !std::isfinite(it.tiltX)) continue;
-            SpriteInfo info = source.Info(it.sprite);
-            if (!info.known) continue;
-            PaintedSprite p;
-            p.name = it.sprite;
-            SdlTextureCache::PaintSize(info, w, h, sprites.detail(), p.width, p.height);
-            bool seen = std::any_of(fresh.begin(), fresh.end(), [&](const PaintedSprite& q) {
-                return q.name == p.name && q.width == p.width && q.height == p.height;
-            });
-            if (!seen && !sprites.Holds(p)) fresh.push_back(std::move(p));
-        }
+        // The items Sprite() would skip, and the sprites the cache has, are left out.
+        auto skipItem = [&](const DrawItem& it) {
+            return sprites.Holds(it.sprite) || !(it.color.a > 0) || !(it.fill > 0) || !Finite(it.center) ||
+                   !std::isfinite(it.rotation) || !std::isfinite(it.tiltX);
+        };
+        auto held = [&](const PaintedSprite& p) { return sprites.Holds(p); };
+        std::vector<PaintedSprite> fresh = DistinctSprites(list, source, sprites.detail(), skipItem, held);
         // One alone is painted where it is drawn.
         if (fresh.size() > 1) sprites.PaintSideBySide(std::move(fresh));
     }
@@ -270,23 +283,8 @@ float SdlRenderer::DetailForPixels(int w, int h) {
 
 std::vector<PaintedSprite> SdlRenderer::SpritesOf(const DrawList& list, const SpriteSource& sprites,
                                                   float detail) {
-    std::vector<PaintedSprite> out;
-    const float ppu = list.camera.pixelsPerUnit();
-    for (const DrawItem& it : list.items) {
-        if (it.kind != DrawKind::Sprite || it.sprite.empty()) continue;
-        float w = std::fabs(it.size.x) * ppu, h = std::fabs(it.size.y) * ppu;
-        if (!(w >= 0.5f && h >= 0.5f && w < 1e5f && h < 1e5f)) continue;
-        SpriteInfo info = sprites.Info(it.sprite);
-        if (!info.known) continue;
-        PaintedSprite p;
-        p.name = it.sprite;
-        SdlTextureCache::PaintSize(info, w, h, std::clamp(detail, kMinDetail, kMaxDetail), p.width, p.height);
-        bool seen = std::any_of(out.begin(), out.end(), [&](const PaintedSprite& q) {
-            return q.name == p.name && q.width == p.width && q.height == p.height;
-        });
-        if (!seen) out.push_back(std::move(p));
-    }
-    return out;
+    auto none = [](const auto&) { return false; };
+    return DistinctSprites(list, sprites, std::clamp(detail, kMinDetail, kMaxDetail), none, none);
 }
 
 void SdlRenderer::PaintedAhead(std::vector<PaintedSprite> painted) {

@@ -3,12 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <system_error>
-#include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/core/RunOnThreads.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace pf {
@@ -166,32 +164,20 @@ void SdlTextureCache::PaintSideBySide(std::vector<PaintedSprite> wanted) {
     // The largest first, so the longest painting starts at once.
     std::sort(wanted.begin(), wanted.end(),
               [&](const PaintedSprite& a, const PaintedSprite& b) { return pixels(a) > pixels(b); });
-    const size_t cores = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     for (size_t first = 0; first < wanted.size();) {
         size_t end = first + 1;
         for (int64_t sum = pixels(wanted[first]);
              end < wanted.size() && sum + pixels(wanted[end]) <= kPixelsAtOnce;)
             sum += pixels(wanted[end++]);
-        std::atomic<size_t> next{first};
-        auto work = [&] {
-            for (size_t i = next++; i < end; i = next++) {
-                try {
-                    wanted[i].image = sprites_.Paint(wanted[i].name, wanted[i].width, wanted[i].height);
-                } catch (const std::exception&) {
-                    wanted[i].image = RgbaImage();  // painted where it is drawn instead
-                }
-            }
-        };
-        std::vector<std::thread> helpers;
-        for (size_t t = 1; t < std::min(cores, end - first); ++t) {
+        RunOnThreads(static_cast<int>(end - first), BatchThreads(), [&](int k) {
+            PaintedSprite& p = wanted[first + k];
             try {
-                helpers.emplace_back(work);
-            } catch (const std::system_error&) {
-                break;  // the threads there are do the rest
+                p.image = sprites_.Paint(p.name, p.width, p.height);
+            } catch (const std::exception&) {
+                p.image = RgbaImage();  // painted where it is drawn instead
             }
-        }
-        work();
-        for (std::thread& t : helpers) t.join();
+            return true;
+        });
         first = end;
     }
     for (PaintedSprite& p : wanted) painted_.push_back(std::move(p));
