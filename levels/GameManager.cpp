@@ -105,10 +105,10 @@ void GameManager::PickCurrentLevel() {
         index >= 0 && index < count ? static_cast<int>(index) : engine().random().Range(0, count);
 }
 
-const LevelLayout* GameManager::ChooseLayout() {
+std::shared_ptr<const LevelLayout> GameManager::ChooseLayout() {
     const int level = GC::Instance().currentLevel;
-    auto at = [](const std::vector<Layout>& list, int i) -> const LevelLayout* {
-        return i >= 0 && i < static_cast<int>(list.size()) ? list[i].get() : nullptr;
+    auto at = [](const std::vector<Layout>& list, int i) -> std::shared_ptr<const LevelLayout> {
+        return i >= 0 && i < static_cast<int>(list.size()) ? list[i].Load() : nullptr;
     };
     if (GC::currentLevelPart != 0) return at(hardParts, level);
     if (GC::isCageLevel && !cageLevel.empty())
@@ -124,7 +124,7 @@ void GameManager::DestroyPart() {
 
 void GameManager::StartGame() {
     LoadGARemote();
-    const LevelLayout* layout = ChooseLayout();
+    const std::shared_ptr<const LevelLayout> layout = ChooseLayout();
     if (!layout) {
         // Content without this level: stay on (or go back to) the menu rather than start nothing.
         pf::Log::Error("No level layout for level " + std::to_string(GC::Instance().currentLevelNo) +
@@ -140,7 +140,10 @@ void GameManager::StartGame() {
 }
 
 void GameManager::StartDailyChallenge(int) {
-    if (dailyLevel.empty()) {
+    const size_t n = GC::Instance().dailyCompletedLevels.size();
+    const std::shared_ptr<const LevelLayout> layout =
+        dailyLevel.empty() ? nullptr : dailyLevel[n % dailyLevel.size()].Load();
+    if (!layout) {
         pf::Log::Error("No daily level layout");
         if (screen) screen->InitUI();
         return;
@@ -149,8 +152,7 @@ void GameManager::StartDailyChallenge(int) {
     if (screen) screen->ShowGamePanel();
     GC::CompletionTime = 0;
     GC::currentLevelPart = 1;
-    size_t n = GC::Instance().dailyCompletedLevels.size();
-    BeginPart(*dailyLevel[n % dailyLevel.size()]);
+    BeginPart(*layout);
 }
 
 void GameManager::BeginPart(const LevelLayout& layout) {

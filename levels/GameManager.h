@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/BoardHost.h"
+#include "levels/LevelCatalog.h"
 #include "levels/LevelLayout.h"
 #include "levels/LevelScreen.h"
 #include "platform/scene/GameObject.h"
@@ -19,7 +20,7 @@ class LevelData;
 class GameManager : public pf::Component, public BoardGame {
   public:
     static inline GameManager* Instance = nullptr;
-    using Layout = std::shared_ptr<const LevelLayout>;
+    using Layout = LevelCatalog::Layout;
 
     int levelTime = 180;
     float timer = 0;
@@ -95,8 +96,9 @@ class GameManager : public pf::Component, public BoardGame {
     void BeginPart(const LevelLayout& layout);
 
   private:
-    // The layout the next StartGame plays, or nullptr when the content has none for it.
-    const LevelLayout* ChooseLayout();
+    // The layout the next StartGame plays, or nullptr when the content has none for it (or its file no
+    // longer loads).
+    std::shared_ptr<const LevelLayout> ChooseLayout();
     void DestroyPart();
     void SetTimeText(const std::string& text);
     // Extra time earned: 60 more seconds and the countdown again.

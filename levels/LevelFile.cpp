@@ -231,7 +231,7 @@ LevelLayout ParseLevel(const std::string& text, const std::string& sourceName) {
     return l;
 }
 
-LevelLayout LoadLevelFile(const std::string& path) {
+std::string ReadLevelText(const std::string& path) {
     std::string name = std::filesystem::path(path).filename().string();
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
@@ -241,17 +241,19 @@ LevelLayout LoadLevelFile(const std::string& path) {
     if (!in) throw LevelError(name + ": cannot open");
     std::stringstream ss;
     ss << in.rdbuf();
-    return ParseLevel(ss.str(), name);
+    return ss.str();
 }
 
-std::vector<std::shared_ptr<const LevelLayout>> LoadLevelFolder(const std::string& dir) {
+LevelLayout LoadLevelFile(const std::string& path) {
+    return ParseLevel(ReadLevelText(path), std::filesystem::path(path).filename().string());
+}
+
+std::vector<std::string> LevelFolderFiles(const std::string& dir) {
     std::vector<std::string> files;
     std::error_code ec;
     for (auto& e : std::filesystem::directory_iterator(dir, ec))
         if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path().string());
     if (ec) throw LevelError(dir + ": cannot list: " + ec.message());
     std::sort(files.begin(), files.end());
-    std::vector<std::shared_ptr<const LevelLayout>> out;
-    for (auto& f : files) out.push_back(std::make_shared<const LevelLayout>(LoadLevelFile(f)));
-    return out;
+    return files;
 }

@@ -63,7 +63,9 @@ struct LevelError : std::runtime_error {
 
 // Parses and checks a layout; throws LevelError naming `sourceName` and the place.
 LevelLayout ParseLevel(const std::string& text, const std::string& sourceName);
+// The bytes of a layout file (at most the size a layout may have); throws LevelError.
+std::string ReadLevelText(const std::string& path);
 // Reads a layout file; throws LevelError.
 LevelLayout LoadLevelFile(const std::string& path);
-// All layouts of a folder in name order; throws LevelError on the first bad file.
-std::vector<std::shared_ptr<const LevelLayout>> LoadLevelFolder(const std::string& dir);
+// The layout files (*.json) of a folder, in name order; throws LevelError when it cannot be listed.
+std::vector<std::string> LevelFolderFiles(const std::string& dir);

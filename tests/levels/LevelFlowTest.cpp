@@ -1,12 +1,15 @@
 // Level selection, start and the ways between levels on the real gameplay screen: screen start and its
 // precedence, the road through both parts, the cage offer, random replays, direct jumps, interstitial
 // spacing, daily starts, the remote "InternetCheck" and the analytics gate.
+#include <filesystem>
 #include <limits>
 
 #include "platform/time/StandInCalendarClock.h"
 #include "startup/Data.h"
 #include "state/Challenge.h"
 #include "tests/levels/FlowFixture.h"
+#include "tests/platform/storage/LogCapture.h"
+#include "tests/platform/storage/TempDir.h"
 
 namespace {
 
@@ -420,6 +423,33 @@ TEST_F(LevelFlow, DailyLevelTutorialFirstThenTheLayoutOfTheWinCount) {
     Frames(1);
     EXPECT_TRUE(Shown(ui().mainPanel)) << "a daily level leads back to the menu";
     EXPECT_EQ(record().currentLevelNo, 4);
+}
+
+TEST_F(LevelFlow, AHardPartWhoseFileWentAfterTheStartLeavesForTheMenu) {
+    pftest::TempDir levels;
+    std::filesystem::create_directories(levels / "easy");
+    std::filesystem::create_directories(levels / "hard");
+    pftest::WriteAll(levels / "easy/level_001.json", flowtest::OneScrew(60));
+    pftest::WriteAll(levels / "hard/level_001.json", flowtest::OneScrew(60));
+    LevelCatalog::Current() = LevelCatalog::LoadFrom(levels.path().string());
+    NoOffers();
+    Start();
+    Click("PlayButton");
+    ASSERT_EQ(gm().currentPart->name(), "Level:level_001.json");
+    std::filesystem::remove(levels / "hard/level_001.json");
+    pftest::LogCapture logs;
+    SolveOneScrew();
+    Seconds(2.5);
+    ASSERT_TRUE(Shown(ui().partCompletePanel));
+    Seconds(3);  // the hard part is due
+    EXPECT_TRUE(logs.Has(pf::LogLevel::Error, "Level layout no longer loads: level_001.json: cannot read"))
+        << logs.All();
+    EXPECT_TRUE(logs.Has(pf::LogLevel::Error, "No level layout for level 1 part 1")) << logs.All();
+    EXPECT_TRUE(Shown(ui().mainPanel)) << "back on the menu";
+    EXPECT_FALSE(Shown(ui().gamePanel));
+    EXPECT_FALSE(Shown(ui().hardLevelPanel));
+    EXPECT_FALSE(GameConstants::LevelStarted);
+    EXPECT_EQ(record().currentLevelNo, 1) << "the progress is kept";
 }
 
 }  // namespace
