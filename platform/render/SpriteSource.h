@@ -15,7 +15,7 @@ namespace pf {
 
 enum class SpriteFit {
     Stretch,    // one texture of width x height pixels scaled to the drawn rectangle
-    NineSlice,  // corners of `border` pixels kept at `borderScale` layout pixels per texture pixel
+    NineSlice,  // corners of `border` design pixels kept at `borderScale` layout pixels per design pixel
     Sized,      // painted for the drawn size (boards): the renderer asks for the pixels it draws
 };
 

@@ -99,8 +99,11 @@ struct SdlRenderer::Impl {
     // Nine pieces: corners keep their size, edges stretch one way, the middle both. A partial fill
     // draws a shorter bar with the same rounded ends.
     void NineSlice(const SpriteTexture& e, float cx, float cy, float w, float h, double angle, float fill) {
-        const int tw = e.width, th = e.height, b = std::min({e.info.border, tw / 2, th / 2});
-        float bs = b * e.info.borderScale;
+        // The corners: the design's border in the pixels the texture was painted at, and on screen.
+        const int tw = e.width, th = e.height;
+        const float k = e.info.width > 0 ? static_cast<float>(tw) / e.info.width : 1.0f;
+        const int b = std::min({static_cast<int>(std::lround(e.info.border * k)), tw / 2, th / 2});
+        float bs = std::min({e.info.border, e.info.width / 2, e.info.height / 2}) * e.info.borderScale;
         bs = std::min({bs, w / 2, h / 2});
         float x0 = -w / 2, x1 = x0 + w * std::clamp(fill, 0.0f, 1.0f);
         if (x1 - x0 < 2 * bs) bs = (x1 - x0) / 2;

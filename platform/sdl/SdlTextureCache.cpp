@@ -66,7 +66,9 @@ void SdlTextureCache::PaintSize(const SpriteInfo& info, float layoutW, float lay
         h = Quantize(layoutH * detail);
         return;
     }
-    float scale = info.fit == SpriteFit::NineSlice ? 1.0f : detail;
+    // A nine-slice piece is painted at its design size, or smaller for a window that shows it smaller:
+    // its corners keep their size on screen either way.
+    float scale = info.fit == SpriteFit::NineSlice ? std::min(detail, 1.0f) : detail;
     w = std::clamp(static_cast<int>(std::lround(info.width * scale)), 1, kMaxTexture);
     h = std::clamp(static_cast<int>(std::lround(info.height * scale)), 1, kMaxTexture);
 }

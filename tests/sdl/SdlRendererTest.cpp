@@ -149,15 +149,23 @@ TEST_F(Renderer, ABoardsShadowIsMadeAtAQuarterOfItsSidesAndFallsWhereAFullOneWou
 }
 
 TEST_F(Renderer, NineSliceBarsKeepTheirEndsAndFillFromTheLeft) {
-    DrawItem trough = Sprite("bar_bg", {0, 0}, {4, 0.5f});
-    DrawItem fill = Sprite("bar_fill", {0, 0}, {4, 0.5f});
-    fill.fill = 0.3f;
-    RgbaImage img = Draw({trough, fill});
-    Rgb filled = At(img, {-1.5f, 0}), empty = At(img, {0.5f, 0});
-    EXPECT_GT(filled.g, filled.r + 0.15f) << "green fill in the first third";
-    EXPECT_LT(empty.g, empty.r + 0.1f) << "no fill past it";
-    // The corner of the rectangle stays clear: the ends are rounded.
-    EXPECT_TRUE(IsClear(At(img, {-1.99f, 0.24f})));
+    // At full detail and painted smaller for a small window alike.
+    for (float detail : {1.0f, 0.625f}) {
+        SCOPED_TRACE(detail);
+        offscreen->renderer().SetDetailScale(detail);
+        DrawItem trough = Sprite("bar_bg", {0, 0}, {4, 0.5f});
+        DrawItem fill = Sprite("bar_fill", {0, 0}, {4, 0.5f});
+        fill.fill = 0.3f;
+        RgbaImage img = Draw({trough, fill});
+        Rgb filled = At(img, {-1.5f, 0}), empty = At(img, {0.5f, 0});
+        EXPECT_GT(filled.g, filled.r + 0.15f) << "green fill in the first third";
+        EXPECT_LT(empty.g, empty.r + 0.1f) << "no fill past it";
+        // The corner of the rectangle stays clear: the ends are rounded, and as round at either detail.
+        EXPECT_TRUE(IsClear(At(img, {-1.99f, 0.24f})));
+        EXPECT_TRUE(IsClear(At(img, {-1.97f, 0.22f})));
+        EXPECT_FALSE(IsClear(At(img, {-1.9f, 0})));
+    }
+    offscreen->renderer().SetDetailScale(1);
 }
 
 TEST_F(Renderer, NineSlicePiecesMeetWithoutASeamAtAnyPosition) {
@@ -385,15 +393,21 @@ TEST(RendererDetail, SpritesArePaintedForTheSizeTheWindowShowsThem) {
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(SdlRenderer::DetailForPixels(c.w, c.h), c.detail) << c.w << " x " << c.h;
 
-    // At the default window's detail a board and a background are painted at the size they cover.
+    // At the default window's detail a board, a background and a button are painted at the size they
+    // cover. A button is never painted above its design size: a larger window stretches it.
     DrawList list;
-    list.items = {Sprite("bg/2", {0, 0}, {9, 16}), Sprite("board/3", {0, 0}, {5, 7})};
+    list.items = {Sprite("bg/2", {0, 0}, {9, 16}), Sprite("board/3", {0, 0}, {5, 7}),
+                  Sprite("button", {0, 0}, {3, 1})};
     auto full = SdlRenderer::SpritesOf(list, art::Sprites(), 1);
     auto small = SdlRenderer::SpritesOf(list, art::Sprites(), SdlRenderer::DetailForPixels(450, 800));
-    ASSERT_EQ(full.size(), 2u);
-    ASSERT_EQ(small.size(), 2u);
+    auto large = SdlRenderer::SpritesOf(list, art::Sprites(), 2);
+    ASSERT_EQ(full.size(), 3u);
+    ASSERT_EQ(small.size(), 3u);
+    ASSERT_EQ(large.size(), 3u);
     for (size_t i = 0; i < full.size(); ++i) {
         EXPECT_NEAR(small[i].width, full[i].width * 0.625f, 8) << full[i].name;
         EXPECT_NEAR(small[i].height, full[i].height * 0.625f, 8) << full[i].name;
     }
+    EXPECT_EQ(large[2].width, full[2].width);
+    EXPECT_EQ(large[2].height, full[2].height);
 }
