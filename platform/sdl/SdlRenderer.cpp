@@ -46,6 +46,20 @@ std::vector<PaintedSprite> DistinctSprites(const DrawList& list, const SpriteSou
     return out;
 }
 
+// Whether the layout, scaled onto the target (the window, or the texture drawn into), leaves bars of it
+// uncovered: a window of another shape than the layout's. When in doubt, yes.
+bool Letterboxed(SDL_Renderer* r) {
+    int w = 0, h = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(r)) {
+        if (SDL_QueryTexture(target, nullptr, nullptr, &w, &h) != 0) return true;
+    } else if (SDL_GetRendererOutputSize(r, &w, &h) != 0) {
+        return true;
+    }
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(r, &sx, &sy);
+    return kScreenWidth * sx < w - 0.5f || kScreenHeight * sy < h - 0.5f;
+}
+
 // A rectangle in the sprite's own frame, relative to its centre, in layout pixels (before rotation).
 struct Local {
     float x0, y0, x1, y1;
@@ -247,14 +261,20 @@ void SdlRenderer::Draw(const DrawList& list) {
     m.sprites.BeginFrame(m.frame);
     m.texts.BeginFrame(m.frame);
     SDL_Renderer* r = m.r;
-    // The bars around a letterboxed layout are a darker shade of the clear colour.
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, Byte(list.clear.r * 0.55f), Byte(list.clear.g * 0.55f),
-                           Byte(list.clear.b * 0.55f), 255);
-    SDL_RenderClear(r);
-    SDL_SetRenderDrawColor(r, Byte(list.clear.r), Byte(list.clear.g), Byte(list.clear.b), 255);
-    SDL_FRect all{0, 0, kScreenWidth, kScreenHeight};
-    SDL_RenderFillRectF(r, &all);
+    // The bars around a letterboxed layout are a darker shade of the clear colour. A target the layout
+    // covers whole is just cleared to it.
+    if (Letterboxed(r)) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, Byte(list.clear.r * 0.55f), Byte(list.clear.g * 0.55f),
+                               Byte(list.clear.b * 0.55f), 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawColor(r, Byte(list.clear.r), Byte(list.clear.g), Byte(list.clear.b), 255);
+        SDL_FRect all{0, 0, kScreenWidth, kScreenHeight};
+        SDL_RenderFillRectF(r, &all);
+    } else {
+        SDL_SetRenderDrawColor(r, Byte(list.clear.r), Byte(list.clear.g), Byte(list.clear.b), 255);
+        SDL_RenderClear(r);
+    }
     m.PaintNewSprites(list);
     for (const DrawItem& it : list.items) {
         switch (it.kind) {

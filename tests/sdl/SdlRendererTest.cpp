@@ -411,3 +411,37 @@ TEST(RendererDetail, SpritesArePaintedForTheSizeTheWindowShowsThem) {
     EXPECT_EQ(large[2].width, full[2].width);
     EXPECT_EQ(large[2].height, full[2].height);
 }
+
+TEST(RendererWindow, BarsAroundALetterboxedLayoutAreADarkerShadeAndAWholeOneIsJustTheClearColour) {
+    sdltest::UseDummyDrivers();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    const Color clear{0.4f, 0.6f, 0.8f, 1};
+    struct Case {
+        int w, h;
+        bool bars;
+    };
+    for (const Case& c : {Case{360, 640, false}, Case{500, 640, true}}) {
+        SCOPED_TRACE(c.w);
+        SDL_Window* window = SDL_CreateWindow("letterbox", 0, 0, c.w, c.h, SDL_WINDOW_HIDDEN);
+        ASSERT_TRUE(window) << SDL_GetError();
+        SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_TRUE(r) << SDL_GetError();
+        SDL_RenderSetLogicalSize(r, static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
+        {
+            SdlRenderer renderer(r, art::Sprites());
+            DrawList list;
+            list.clear = clear;
+            renderer.Draw(list);
+        }
+        std::vector<uint8_t> px(static_cast<size_t>(c.w) * c.h * 4);
+        SDL_RenderSetLogicalSize(r, 0, 0);
+        ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), c.w * 4), 0)
+            << SDL_GetError();
+        auto green = [&](int x, int y) { return px[(static_cast<size_t>(y) * c.w + x) * 4 + 1] / 255.0f; };
+        EXPECT_NEAR(green(c.w / 2, c.h / 2), 0.6f, 0.01f);
+        EXPECT_NEAR(green(2, c.h / 2), c.bars ? 0.6f * 0.55f : 0.6f, 0.01f);
+        SDL_DestroyRenderer(r);
+        SDL_DestroyWindow(window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
