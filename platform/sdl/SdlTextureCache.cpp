@@ -67,8 +67,14 @@ void SdlTextureCache::PaintSize(const SpriteInfo& info, float layoutW, float lay
         return;
     }
     // A nine-slice piece is painted at its design size, or smaller for a window that shows it smaller:
-    // its corners keep their size on screen either way.
+    // its corners keep their size on screen either way. A stretched picture drawn well below its design
+    // size (an icon on a button, a screw's head) is painted at a half or a 1/sqrt(2) of it, the smallest
+    // of the three that is not below the size it is drawn at: never shrunk more than that when drawn.
     float scale = info.fit == SpriteFit::NineSlice ? std::min(detail, 1.0f) : detail;
+    if (info.fit == SpriteFit::Stretch && info.width > 0 && info.height > 0 && layoutW > 0 && layoutH > 0) {
+        const float drawn = std::max(layoutW / info.width, layoutH / info.height);
+        scale *= drawn <= 0.5f ? 0.5f : drawn <= 0.7072f ? 0.70710678f : 1.0f;
+    }
     w = std::clamp(static_cast<int>(std::lround(info.width * scale)), 1, kMaxTexture);
     h = std::clamp(static_cast<int>(std::lround(info.height * scale)), 1, kMaxTexture);
 }
@@ -115,8 +121,19 @@ SpriteTexture& SdlTextureCache::Get(const std::string& name, float layoutW, floa
     }
     auto it = entries_.find(name);
     if (it != entries_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second;
+        SpriteTexture& e = it->second;
+        if (e.info.fit == SpriteFit::Stretch && !e.placeholder) {
+            // Drawn larger than it was painted for: painted again at the larger size, in its place.
+            int w = 0, h = 0;
+            PaintSize(e.info, layoutW, layoutH, detail_, w, h);
+            if (w > e.width || h > e.height) {
+                const SpriteInfo info = e.info;
+                Destroy(e);
+                e = Make(name, info, std::max(w, e.width), std::max(h, e.height));
+            }
+        }
+        e.lastUsed = frame_;
+        return e;
     }
     SpriteInfo info = sprites_.Info(name);
     if (!info.known) {
@@ -151,7 +168,9 @@ int SdlTextureCache::SizedMatch(const std::string& name, int w, int h) const {
 }
 
 bool SdlTextureCache::Holds(const PaintedSprite& p) const {
-    if (Holds(p.name) || SizedMatch(p.name, p.width, p.height) >= 0) return true;
+    if (auto it = entries_.find(p.name); it != entries_.end())
+        return it->second.width >= p.width && it->second.height >= p.height;
+    if (SizedMatch(p.name, p.width, p.height) >= 0) return true;
     return std::any_of(painted_.begin(), painted_.end(), [&](const PaintedSprite& q) {
         return q.name == p.name && q.width == p.width && q.height == p.height && !q.image.empty();
     });

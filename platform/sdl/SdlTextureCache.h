@@ -46,8 +46,10 @@ class SdlTextureCache {
     SdlTextureCache(const SdlTextureCache&) = delete;
     SdlTextureCache& operator=(const SdlTextureCache&) = delete;
 
-    // The texture for `name` drawn at `layoutW` x `layoutH` layout pixels (only boards care about the
-    // size). Unknown names give the placeholder, logged once per name.
+    // The texture for `name` drawn at `layoutW` x `layoutH` layout pixels. Boards are painted for that
+    // size; a stretched picture drawn well below its design size is painted smaller (PaintSize), and
+    // painted again, larger, when a draw needs more. Unknown names give the placeholder, logged once per
+    // name.
     SpriteTexture& Get(const std::string& name, float layoutW, float layoutH);
     // The blurred shadow of an entry, made on first use for the scale it is drawn at, at a half or a
     // quarter of the sprite's resolution when its blur is wide enough (ShadowShrink): it is drawn

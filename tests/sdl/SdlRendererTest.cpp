@@ -410,6 +410,36 @@ TEST(RendererDetail, SpritesArePaintedForTheSizeTheWindowShowsThem) {
     }
     EXPECT_EQ(large[2].width, full[2].width);
     EXPECT_EQ(large[2].height, full[2].height);
+
+    // A picture drawn well below its design size is painted at a half or a 1/sqrt(2) of it, never below
+    // the size it is drawn at.
+    const SpriteInfo icon = art::Sprites().Info("icon_pause");
+    struct Step {
+        float drawn, painted;
+    };
+    for (const Step& st :
+         {Step{0.3f, 0.5f}, Step{0.5f, 0.5f}, Step{0.6f, 0.7071f}, Step{0.75f, 1}, Step{2, 1}}) {
+        int w = 0, h = 0;
+        SdlTextureCache::PaintSize(icon, icon.width * st.drawn, icon.height * st.drawn, 1, w, h);
+        EXPECT_NEAR(w, icon.width * st.painted, 1) << st.drawn;
+        EXPECT_GE(w, std::min<float>(icon.width, icon.width * st.drawn) - 0.5f) << st.drawn;
+    }
+}
+
+TEST_F(Renderer, APictureDrawnLargerThanItWasPaintedForIsPaintedAgainLargerAndOnlyThen) {
+    const RendererStats start = offscreen->renderer().stats();
+    // A tenth of a unit is far below the icon's design size; a unit is above it.
+    Draw({Sprite("icon_retry", {0, 0}, {0.1f, 0.1f})});
+    Draw({Sprite("icon_retry", {0, 0}, {0.12f, 0.12f})});
+    const RendererStats small = offscreen->renderer().stats();
+    EXPECT_EQ(small.spritesGenerated - start.spritesGenerated, 1);
+    RgbaImage big = Draw({Sprite("icon_retry", {0, 0}, {1, 1})});
+    Draw({Sprite("icon_retry", {0, 0}, {0.1f, 0.1f})});
+    const RendererStats after = offscreen->renderer().stats();
+    EXPECT_EQ(after.spritesGenerated - small.spritesGenerated, 1) << "painted again once, larger";
+    EXPECT_EQ(after.spriteTextures, small.spriteTextures) << "in the place of the smaller one";
+    // The large draw shows the icon.
+    EXPECT_FALSE(IsClear(At(big, {0, 0})));
 }
 
 TEST(RendererWindow, BarsAroundALetterboxedLayoutAreADarkerShadeAndAWholeOneIsJustTheClearColour) {
