@@ -12,6 +12,8 @@ namespace pf {
 
 namespace {
 
+constexpr int kMaxSide = 8192;  // pixels on a side of a text's picture, at most
+
 std::string Reason(FT_Error e) {
     if (const char* s = FT_Error_String(e)) return s;  // when the library carries its messages
     switch (e) {
@@ -193,6 +195,13 @@ RgbaImage FontFile::Render(const std::string& text, int px, int outline, int ali
     for (const Line& l : lines) width = std::max(width, l.width - minX);
     const int o = std::max(0, outline);
     const int height = f.height + static_cast<int>(lines.size() - 1) * f.lineSkip;
+    if (width + 2 * o > kMaxSide || height + 2 * o > kMaxSide) {
+        // No texture is that large: said, rather than the picture allocated.
+        for (Placed& p : placed) FT_Done_Glyph(p.glyph);
+        error = "a text of " + std::to_string(width + 2 * o) + " x " + std::to_string(height + 2 * o) +
+                " px is too large to draw";
+        return {};
+    }
     RgbaImage img;
     if (width > 0) {
         img = RgbaImage(width + 2 * o, height + 2 * o);

@@ -24,7 +24,7 @@ class FontFile {
     // pixels with round joins and the picture is that much larger on every side, its glyphs exactly over
     // those of the picture without. The picture is as wide as the widest line and as tall as one line's
     // ascent and descent plus a line gap for each further line. Empty for an empty text, or when the font
-    // cannot be set to the size (`error` says why).
+    // cannot be set to the size or the picture would be over 8192 pixels on a side (`error` says why).
     RgbaImage Render(const std::string& text, int px, int outline, int align, std::string& error);
 
   private:

@@ -1,6 +1,6 @@
 // Texts rasterized from the font files: lines aligned in a picture as wide as the widest, an outline that
-// grows the glyphs exactly around the plain picture, kerned pairs, bad bytes drawn as a replacement, and
-// files that are missing or no font refused with a reason.
+// grows the glyphs exactly around the plain picture, kerned pairs, bad bytes drawn as a replacement, a text
+// too large for any texture refused, and files that are missing or no font refused with a reason.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,7 +91,7 @@ TEST(FontFile, AnOutlineGrowsEveryGlyphAroundThePlainPicture) {
     }
 }
 
-TEST(FontFile, PairsAreKernedAndBadBytesShowAReplacement) {
+TEST(FontFile, PairsAreKernedBadBytesShowAReplacementAndAHugeTextIsRefused) {
     auto font = OpenBold();
     ASSERT_TRUE(font);
     const int a = Render(*font, "A", 40).width, v = Render(*font, "V", 40).width;
@@ -103,6 +103,10 @@ TEST(FontFile, PairsAreKernedAndBadBytesShowAReplacement) {
         EXPECT_GE(img.width, one) << "drawn, not dropped";
     }
     EXPECT_TRUE(Render(*font, "", 40).empty());
+    // A text wider than any texture is refused with the reason, not allocated.
+    std::string error;
+    EXPECT_TRUE(font->Render(std::string(2000, 'W'), 400, 0, 0, error).empty());
+    EXPECT_NE(error.find("too large to draw"), std::string::npos) << error;
 }
 
 TEST(FontFile, FilesThatAreMissingOrNoFontAreRefusedWithAReason) {
