@@ -1,5 +1,6 @@
 #include "platform/sdl/FontFile.h"
 
+#include <SDL.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
@@ -64,6 +65,17 @@ char32_t NextCodePoint(const std::string& s, size_t& i) {
     return c;
 }
 
+// FreeType reads the font through SDL's file access, which also reaches the files packed with an Android
+// app. A read of no bytes is a seek: zero when it worked.
+unsigned long ReadFont(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    auto* file = static_cast<SDL_RWops*>(stream->descriptor.pointer);
+    if (SDL_RWseek(file, static_cast<Sint64>(offset), RW_SEEK_SET) < 0) return count == 0 ? 1 : 0;
+    return count == 0 ? 0 : static_cast<unsigned long>(SDL_RWread(file, buffer, 1, count));
+}
+void CloseFont(FT_Stream stream) {
+    SDL_RWclose(static_cast<SDL_RWops*>(stream->descriptor.pointer));
+}
+
 // A glyph of the laid-out text: its outline, and where its origin sits in the picture without outline.
 struct Placed {
     FT_Glyph glyph = nullptr;
@@ -89,6 +101,7 @@ void Blit(RgbaImage& img, const FT_Bitmap& bm, int left, int top) {
 
 struct FontFile::Impl {
     FT_Library library = nullptr;
+    FT_StreamRec stream{};  // the open file, closed by FreeType with the face
     FT_Face face = nullptr;
     FT_Stroker stroker = nullptr;
     int px = 0;  // the size the face is set to; 0 when unknown
@@ -125,7 +138,22 @@ std::unique_ptr<FontFile> FontFile::Open(const std::string& path, std::string& e
         error = "FreeType does not start (" + Reason(e) + ")";
         return nullptr;
     }
-    if (FT_Error e = FT_New_Face(impl->library, path.c_str(), 0, &impl->face)) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    const Sint64 size = file ? SDL_RWsize(file) : -1;
+    if (!file || size <= 0) {
+        if (file) SDL_RWclose(file);
+        error = Reason(FT_Err_Cannot_Open_Resource);
+        return nullptr;
+    }
+    impl->stream.size = static_cast<unsigned long>(size);
+    impl->stream.descriptor.pointer = file;
+    impl->stream.read = ReadFont;
+    impl->stream.close = CloseFont;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &impl->stream;
+    // From here FreeType owns the file: it closes it with the face, or at once when it is no font.
+    if (FT_Error e = FT_Open_Face(impl->library, &args, 0, &impl->face)) {
         impl->face = nullptr;
         error = Reason(e);
         return nullptr;
