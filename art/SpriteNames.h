@@ -35,7 +35,9 @@
 //   icon_*                       ticket, cash, undo, unscrew, unlock, retry, pause,   stretch 128
 //                                settings, home, shop, skin, calendar, sound, music,
 //                                haptic: white glyphs with a dark outline, except
-//                                ticket, cash, skin and calendar which are coloured
+//                                ticket, cash, skin and calendar which are coloured;
+//                                sound_off, music_off, haptic_off: the glyph grey
+//                                under a red cross (sound) or slash (music, haptic)
 //   star, check                  gold star; white tick on a green disc                stretch 128
 //   fx/spark, fx/ring,           particle pieces (drawn by the "hit" and "win"        stretch 64
 //   fx/confetti, fx/star         particle kinds, tinted)
