@@ -77,6 +77,7 @@ const std::vector<std::string>& FixedSpriteNames() {
         v.push_back("hole");
         v.push_back("lock");
         v.push_back("highlight");
+        v.push_back("lift_mark");
         for (int i = 0; i < kDailyElements; ++i) v.push_back("hole_daily/" + std::to_string(i));
         for (int i = 0; i < kScrewSkins; ++i) v.push_back("screw/" + std::to_string(i));
         for (int i = 0; i < kScrewSkins; ++i) v.push_back("screw_inner/" + std::to_string(i));
