@@ -17,6 +17,7 @@
 #include "screens/LevelField.h"
 #include "screens/Settings.h"
 #include "screens/StorePanels.h"
+#include "screens/TipLine.h"
 #include "screens/UIManager.h"
 #include "screens/UiLayout.h"
 #include "startup/SoundsManager.h"
@@ -89,6 +90,14 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
         if (item == 2) ui.undoBtn = &btn;
         if (item == 1) ui.unscrewBtn = &btn;
     }
+
+    // The lesson's words and the first-time tips, between the top bar and the board.
+    pf::GameObject& tipStrip = L.Picture(&hud, "TipStrip", 360, 236, 660, 68, "panel");
+    auto& tips = hud.AddComponent<TipLine>();
+    tips.screen = &ui;
+    tips.strip = &tipStrip;
+    tips.line = &L.Label(&tipStrip, "TipText", "", 360, 236, 620, 52, 30);
+    tipStrip.SetActive(false);
 
     pf::GameObject& marker = L.Picture(&canvas, "PartTwoMarker", 360, 170, 200, 44, "badge");
     L.Label(&marker, "PartTwoText", "Part 2", 360, 170, 180, 40, 28, kWhite);
