@@ -248,7 +248,9 @@ pf::Routine GameManager::GameTimer() {
 
 void GameManager::CheckMoveTime(float remainingTime) {
     auto& gc = GC::Instance();
-    if (GC::LastMoveTime >= gc.IdleWaitTime && GC::isMaxInitialized && screen) screen->ShowWaitPanel();
+    // No break is offered from a clock that has run out: the part fails at this tick.
+    if (remainingTime > 0 && GC::LastMoveTime >= gc.IdleWaitTime && GC::isMaxInitialized && screen)
+        screen->ShowWaitPanel();
     if (!screen) return;
     if (remainingTime < static_cast<float>(gc.RedZone))
         screen->ActivateDanger();

@@ -63,6 +63,9 @@ class GameManager : public pf::Component, public BoardGame {
 
     // [SECTION] Level timer and outcomes
     pf::Routine GameTimer();
+    // The per-second idle and danger check: the wait panel once the player has been idle for
+    // IdleWaitTime ticks (with the mediation SDK up), except at a tick with no time left, where the part
+    // fails and the fail panel comes alone; then the danger look against RedZone.
     void CheckMoveTime(float remainingTime);
     void FinishGame() override;
     void LevelWon();
