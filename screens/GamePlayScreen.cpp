@@ -18,6 +18,7 @@
 #include "screens/LevelField.h"
 #include "screens/Settings.h"
 #include "screens/StorePanels.h"
+#include "screens/TipLine.h"
 #include "screens/UIManager.h"
 #include "screens/UiLayout.h"
 #include "startup/SoundsManager.h"
@@ -102,6 +103,13 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     // On an object of its own: it watches a part made by the driver's `load` too, with the HUD hidden.
     L.Node(&canvas, "DeadEndWatch", 360, 640, 10, 10).AddComponent<DeadEndWatch>().notice =
         &deadEnd.AddComponent<Panel>(Panel::kKept);
+    // The lesson's words and the first-time tips, between the top bar and the board.
+    pf::GameObject& tipStrip = L.Picture(&hud, "TipStrip", 360, 236, 660, 68, "panel");
+    auto& tips = hud.AddComponent<TipLine>();
+    tips.screen = &ui;
+    tips.strip = &tipStrip;
+    tips.line = &L.Label(&tipStrip, "TipText", "", 360, 236, 620, 52, 30);
+    tipStrip.SetActive(false);
 
     pf::GameObject& marker = L.Picture(&canvas, "PartTwoMarker", 360, 170, 200, 44, "badge");
     L.Label(&marker, "PartTwoText", "Part 2", 360, 170, 180, 40, 28, kWhite);

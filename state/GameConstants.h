@@ -95,6 +95,11 @@ class GameConstants {
     int rewardMonth = 1;
     bool showRateUs = true;
     int showRateUsAt = 2;
+    // The one-line tips the HUD shows once: at the first hard part, the first locked hole and the first
+    // cage level a player meets. Appended last: a record saved before them reads as none shown yet.
+    bool hardPartTipShown = false;
+    bool lockTipShown = false;
+    bool cageTipShown = false;
 
     bool operator==(const GameConstants&) const = default;
 

@@ -56,6 +56,9 @@ void VisitMembers(Record& r, Visitor&& v) {
     v("rewardMonth", r.rewardMonth);
     v("showRateUs", r.showRateUs);
     v("showRateUsAt", r.showRateUsAt);
+    v("hardPartTipShown", r.hardPartTipShown);
+    v("lockTipShown", r.lockTipShown);
+    v("cageTipShown", r.cageTipShown);
 }
 
 template <class Item, class Visitor>
