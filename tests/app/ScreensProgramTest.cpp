@@ -21,7 +21,7 @@ pftest::ProgramRun RunGame(const pftest::TempDir& dir, const std::string& script
                            const std::string& standIns = "{}", const std::string& assets = "") {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "prefs.json") << nlohmann::json{{"GameData", record}}.dump();
-    std::ofstream(dir / "standins.json") << standIns;
+    std::ofstream(dir / "standins.json") << pftest::KeepingSavedTuning(standIns);
     std::string assetDir = assets == "shipped" ? std::string(PLANKFALL_SOURCE_DIR) + "/assets" : "";
     if (assetDir.empty()) {
         // The two test levels, and the first of them again as the only cage level.
