@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlBrowser.h"
 #include "platform/sdl/SdlPrefPath.h"
 #include "platform/sdl/SdlWindowApp.h"
 #include "platform/ui/UiElements.h"
@@ -25,8 +26,11 @@ int RunWindowed(const Options& options) {
 #endif
     // Made before the engine, so it outlives every line the engine writes.
     std::ofstream trace;
+    pf::SdlBrowser browser;
     pf::Engine engine({options.seed});
     auto& services = engine.services();
+    // The privacy-policy page opens in the system's browser.
+    services.browser = &browser;
     // The trace as the headless driver writes it, for tests that drive the real window from outside.
     if (options.traceFile) {
         trace.open(*options.traceFile, std::ios::trunc);
