@@ -50,6 +50,10 @@ bool SetUpGame(pf::Engine& engine, const Options& options, bool levelsLater) {
     return true;
 }
 
+bool LevelsReady() {
+    return LevelCatalog::BackgroundLoadReady();
+}
+
 bool FinishLevels() {
     std::string error;
     if (LevelCatalog::FinishBackgroundLoad(error)) return true;

@@ -109,6 +109,10 @@ void LevelCatalog::LoadInBackground(const std::string& levelsDir) {
     Pending() = pf::RunInBackground([levelsDir] { return LoadFrom(levelsDir); });
 }
 
+bool LevelCatalog::BackgroundLoadReady() {
+    return !Pending().valid() || Pending().wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 bool LevelCatalog::FinishBackgroundLoad(std::string& error) {
     if (!Pending().valid()) return true;
     try {

@@ -42,6 +42,8 @@ struct LevelCatalog {
 
     // Starts LoadFrom(levelsDir) on a worker thread, so the first frame need not wait for the level files.
     static void LoadInBackground(const std::string& levelsDir);
+    // Whether the load LoadInBackground started has ended (true when none is pending). Never waits.
+    static bool BackgroundLoadReady();
     // Waits for the load LoadInBackground started and makes it Current(). False when the content was
     // refused, with the reason in `error`. True at once when no load is pending. Main thread only.
     static bool FinishBackgroundLoad(std::string& error);

@@ -343,15 +343,17 @@ void BuildSettings(Layout& L, pf::GameObject& canvas, UIManager& ui) {
         const char* icon;
         void (Settings::*toggle)();
         pf::Image** image;
+        pf::Image** iconImage;
     };
     const Row rows[] = {
-        {"Sound", "Sound", "icon_sound", &Settings::ToggleSound, &settings.soundImage},
-        {"Music", "Music", "icon_music", &Settings::ToggleMusic, &settings.musicImage},
-        {"Haptic", "Vibration", "icon_haptic", &Settings::ToggleHaptic, &settings.hapticImage}};
+        {"Sound", "Sound", "icon_sound", &Settings::ToggleSound, &settings.soundImage, &settings.soundIcon},
+        {"Music", "Music", "icon_music", &Settings::ToggleMusic, &settings.musicImage, &settings.musicIcon},
+        {"Haptic", "Vibration", "icon_haptic", &Settings::ToggleHaptic, &settings.hapticImage,
+         &settings.hapticIcon}};
     float y = 440;
     for (const Row& r : rows) {
         const std::string name = r.name;
-        L.Picture(&panel, name + "Icon", 170, y, 76, 76, r.icon);
+        *r.iconImage = L.Picture(&panel, name + "Icon", 170, y, 76, 76, r.icon).GetComponent<pf::Image>();
         L.Label(&panel, name + "Label", r.label, 325, y, 210, 60, 38).align = pf::TextAlign::Left;
         auto toggle = r.toggle;
         pf::Button& sw = L.Control(&panel, name + "Toggle", "", 530, y, 170, 80, "white",
