@@ -151,4 +151,8 @@ class GameConstants {
 
     // Puts every run-time flag back to its program-start default.
     static void ResetRunFlags();
+    // A copy of every run-time flag, and putting such a copy back (a board played aside from the game's
+    // own, between two of its frames, leaves the game's flags as they were).
+    static RunFlags RunFlagsNow() { return run_; }
+    static void RestoreRunFlags(const RunFlags& flags) { run_ = flags; }
 };
