@@ -27,6 +27,16 @@ struct ProgramRun {
     }
 };
 
+// Stand-in settings (JSON text) for a run that plays on the tuning of a saved record: the remote
+// configuration's fetch fails, as offline, so the configuration the stand-in serves by default does not
+// replace the saved values two seconds in. Settings that name the remote configuration stay as they are.
+inline std::string KeepingSavedTuning(const std::string& standIns) {
+    nlohmann::json settings = nlohmann::json::parse(standIns);
+    if (settings.is_object() && !settings.contains("remoteConfig"))
+        settings["remoteConfig"] = {{"fetch", "failure"}};
+    return settings.dump();
+}
+
 // `dir` holds the script and standard error (it is made if missing); `args` are further options such as
 // "--data-dir D --assets A". With `timeoutSeconds`, a program still running then is killed (status 124,
 // or 137 when it ignored the first signal), so a test of a hang reports it instead of hanging itself.
