@@ -26,7 +26,7 @@ void UIManager::ShowGamePanel() {
     HideAll();
     isZoneActive = false;
     GameConstants::UiOpen = false;
-    SetClockRate(1);
+    RunClock();
     CheckInternet();
 
     if (GameConstants::isDailyLevel) {
