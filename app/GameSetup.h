@@ -16,7 +16,10 @@ std::string FindAssetsDir(const std::string& programDir);
 // With `levelsLater` the level files are read on a worker thread instead, and FinishLevels() reports
 // on them.
 bool SetUpGame(pf::Engine& engine, const Options& options, bool levelsLater = false);
-// Waits for the level files SetUpGame left to a worker; false (after the same log line) on bad content.
+// Whether the level files SetUpGame left to a worker are in (true when none were left). Never waits.
+bool LevelsReady();
+// Installs the level files SetUpGame left to a worker, waiting for them (or, where there are no threads,
+// reading what is left of them now); false (after the same log line) on bad content.
 bool FinishLevels();
 // Loads the first screen: the boot screen, or the one named by --start. False (after a log line) when
 // no screen has that name.

@@ -131,8 +131,8 @@ void Calendar::UpdateCalendar(int year, int month) {
     Header(year, month);
     const auto today = Today();
     const int todayMonth = int(unsigned(today.month()));
-    const int S = daily::MonthStartDay(year, month);
-    const int D = daily::DaysInMonth(year, month);
+    const int S = daily::GetMonthStartDay(year, month);
+    const int D = daily::GetTotalNumberOfDays(year, month);
     const int T = int(unsigned(today.day()));
     for (int r = 0; r < 6; ++r) {
         for (int c = 0; c < 7; ++c) {
@@ -171,8 +171,8 @@ void Calendar::UpdateCalendar(int year, int month) {
 void Calendar::ShowOtherMonth(int year, int month) {
     days.clear();
     Header(year, month);
-    const int S = daily::MonthStartDay(year, month);
-    const int D = daily::DaysInMonth(year, month);
+    const int S = daily::GetMonthStartDay(year, month);
+    const int D = daily::GetTotalNumberOfDays(year, month);
     const int todayMonth = int(unsigned(Today().month()));
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 7; ++c) {

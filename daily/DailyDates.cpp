@@ -4,11 +4,11 @@ namespace daily {
 
 using namespace std::chrono;
 
-int MonthStartDay(int y, int m) {
+int GetMonthStartDay(int y, int m) {
     return static_cast<int>(weekday{sys_days{year{y} / month{static_cast<unsigned>(m)} / 1}}.c_encoding());
 }
 
-int DaysInMonth(int y, int m) {
+int GetTotalNumberOfDays(int y, int m) {
     return static_cast<int>(static_cast<unsigned>((year{y} / month{static_cast<unsigned>(m)} / last).day()));
 }
 

@@ -9,9 +9,9 @@
 namespace daily {
 
 // Weekday of the 1st of the month, Sunday 0 to Saturday 6.
-int MonthStartDay(int year, int month);
+int GetMonthStartDay(int year, int month);
 // Days of the month (leap years by the Gregorian rule).
-int DaysInMonth(int year, int month);
+int GetTotalNumberOfDays(int year, int month);
 // The first of the month `months` after (or before) the given one: from 31 January one month on is
 // 1 February, whose month is shown.
 std::chrono::year_month AddMonths(std::chrono::year_month ym, int months);

@@ -13,10 +13,12 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
 #include "screens/DangerLook.h"
+#include "screens/DeadEndWatch.h"
 #include "screens/HudMotion.h"
 #include "screens/LevelField.h"
 #include "screens/Settings.h"
 #include "screens/StorePanels.h"
+#include "screens/TipLine.h"
 #include "screens/UIManager.h"
 #include "screens/UiLayout.h"
 #include "startup/SoundsManager.h"
@@ -89,6 +91,25 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
         if (item == 2) ui.undoBtn = &btn;
         if (item == 1) ui.unscrewBtn = &btn;
     }
+
+    // Over the booster row when the board has no way out left, with rings on the undo and the replay.
+    pf::GameObject& deadEnd = L.Picture(&hud, "DeadEndNotice", 360, 1010, 600, 104, "badge");
+    L.Label(&deadEnd, "DeadEndText", "No way out from here", 360, 992, 560, 50, 36, kWhite);
+    L.Label(&deadEnd, "DeadEndHelp", "Undo a move or replay the part", 360, 1036, 560, 34, 24, kWhite);
+    for (float x : {420.0f, 540.0f})
+        L.Picture(&deadEnd, x < 500 ? "DeadEndUndoRing" : "DeadEndReplayRing", x, kBoosterY, 124, 124,
+                  "day_ring");
+    deadEnd.SetActive(false);
+    // On an object of its own: it watches a part made by the driver's `load` too, with the HUD hidden.
+    L.Node(&canvas, "DeadEndWatch", 360, 640, 10, 10).AddComponent<DeadEndWatch>().notice =
+        &deadEnd.AddComponent<Panel>(Panel::kKept);
+    // The lesson's words and the first-time tips, between the top bar and the board.
+    pf::GameObject& tipStrip = L.Picture(&hud, "TipStrip", 360, 236, 660, 68, "panel");
+    auto& tips = hud.AddComponent<TipLine>();
+    tips.screen = &ui;
+    tips.strip = &tipStrip;
+    tips.line = &L.Label(&tipStrip, "TipText", "", 360, 236, 620, 52, 30);
+    tipStrip.SetActive(false);
 
     pf::GameObject& marker = L.Picture(&canvas, "PartTwoMarker", 360, 170, 200, 44, "badge");
     L.Label(&marker, "PartTwoText", "Part 2", 360, 170, 180, 40, 28, kWhite);
@@ -343,15 +364,17 @@ void BuildSettings(Layout& L, pf::GameObject& canvas, UIManager& ui) {
         const char* icon;
         void (Settings::*toggle)();
         pf::Image** image;
+        pf::Image** iconImage;
     };
     const Row rows[] = {
-        {"Sound", "Sound", "icon_sound", &Settings::ToggleSound, &settings.soundImage},
-        {"Music", "Music", "icon_music", &Settings::ToggleMusic, &settings.musicImage},
-        {"Haptic", "Vibration", "icon_haptic", &Settings::ToggleHaptic, &settings.hapticImage}};
+        {"Sound", "Sound", "icon_sound", &Settings::ToggleSound, &settings.soundImage, &settings.soundIcon},
+        {"Music", "Music", "icon_music", &Settings::ToggleMusic, &settings.musicImage, &settings.musicIcon},
+        {"Haptic", "Vibration", "icon_haptic", &Settings::ToggleHaptic, &settings.hapticImage,
+         &settings.hapticIcon}};
     float y = 440;
     for (const Row& r : rows) {
         const std::string name = r.name;
-        L.Picture(&panel, name + "Icon", 170, y, 76, 76, r.icon);
+        *r.iconImage = L.Picture(&panel, name + "Icon", 170, y, 76, 76, r.icon).GetComponent<pf::Image>();
         L.Label(&panel, name + "Label", r.label, 325, y, 210, 60, 38).align = pf::TextAlign::Left;
         auto toggle = r.toggle;
         pf::Button& sw = L.Control(&panel, name + "Toggle", "", 530, y, 170, 80, "white",

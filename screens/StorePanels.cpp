@@ -177,33 +177,40 @@ void BuildShopPanel(UiLayout& L, pf::GameObject& canvas, UIManager& ui) {
 }
 
 void BuildRewardItemPanel(UiLayout& L, pf::GameObject& canvas, UIManager& ui) {
-    // Lowered below the MREC that shows at the top of the screen while the offer is open.
-    constexpr float kDy = 60;
-    pf::GameObject& item = L.Modal(&canvas, "UnlockItemPanel", "", 720, 640 + kDy);
+    // The MREC shows at the top of the screen while the offer is open: the window starts below it, so
+    // the item's name, the price and the balance stay in sight. Each item's picture lies in the one
+    // disc, whatever the number of items.
+    constexpr float kTop = 390, kHeight = 700;
+    pf::GameObject& item = L.Modal(&canvas, "UnlockItemPanel", "", kHeight, kTop + kHeight / 2);
     ui.unlockItemPanel = &item.AddComponent<Panel>(Panel::kModal);
     auto& offer = item.AddComponent<UnlockItem>();
     offer.host = &ScreenStoreHost();
     UnlockItem* u = &offer;
-    offer.nameText = &L.Label(&item, "ItemNameText", "", 360, 350 + kDy, 540, 70, 48);
+    offer.nameText = &L.Label(&item, "ItemNameText", "", 360, kTop + 70, 540, 70, 48);
 
-    L.Picture(&item, "RewardItemsDisc", 360, 490 + kDy, 170, 170, "button_blue");
-    pf::GameObject& pictures = L.Node(&item, "RewardItems", 360, 490 + kDy, 150, 150);
+    L.Picture(&item, "RewardItemsDisc", 360, kTop + 195, 150, 150, "button_blue");
+    pf::GameObject& pictures = L.Node(&item, "RewardItems", 360, kTop + 195, 110, 110);
     for (const char* icon : {"icon_unlock", "icon_unscrew", "icon_undo", "icon_retry"})
-        L.Picture(&pictures, std::string("Item_") + icon, 360, 490 + kDy, 120, 120, icon);
+        L.Picture(&pictures, std::string("Item_") + icon, 360, kTop + 195, 106, 106, icon);
     offer.rewardItems = &pictures;
-    offer.infoText = &L.Label(&item, "ItemInfoText", "", 360, 610 + kDy, 540, 50, 30);
+    offer.infoText = &L.Label(&item, "ItemInfoText", "", 360, kTop + 305, 540, 50, 30);
 
-    L.Picture(&item, "ItemBalanceBadge", 360, 680 + kDy, 220, 56, "badge");
-    L.Picture(&item, "ItemBalanceIcon", 290, 680 + kDy, 48, 48, "icon_ticket");
-    offer.cashText = &L.Label(&item, "ItemTicketsText", "0", 380, 680 + kDy, 120, 48, 32, kWhite);
+    // The balance: what the player holds, in ink on a plain card, unlike the price on its button.
+    constexpr float kBalanceY = kTop + 385;
+    L.Picture(&item, "ItemBalanceCard", 360, kBalanceY, 400, 66, "white", kCard);
+    L.Label(&item, "ItemBalanceLabel", "You have", 285, kBalanceY, 190, 50, 30).align = pf::TextAlign::Right;
+    L.Picture(&item, "ItemBalanceIcon", 420, kBalanceY, 50, 50, "icon_ticket");
+    offer.cashText = &L.Label(&item, "ItemTicketsText", "0", 500, kBalanceY, 90, 50, 34);
+    offer.cashText->align = pf::TextAlign::Left;
 
-    pf::Button& tickets = L.Control(&item, "ClaimTicketsButton", "", 240, 800 + kDy, 220, 100, "button_green",
+    constexpr float kButtonsY = kTop + 495;
+    pf::Button& tickets = L.Control(&item, "ClaimTicketsButton", "", 240, kButtonsY, 220, 100, "button_green",
                                     [u] { u->ClaimReward(false); });
-    L.Picture(&tickets.gameObject(), "ClaimTicketsIcon", 190, 800 + kDy, 60, 60, "icon_ticket");
+    L.Picture(&tickets.gameObject(), "ClaimTicketsIcon", 190, kButtonsY, 60, 60, "icon_ticket");
     ui.itemPriceText =
-        &L.Label(&tickets.gameObject(), "ItemPriceText", "x1", 265, 800 + kDy, 110, 60, 40, kWhite);
-    L.Control(&item, "ClaimAdButton", "Watch Ad", 480, 800 + kDy, 220, 100, "button_blue",
+        &L.Label(&tickets.gameObject(), "ItemPriceText", "x1", 265, kButtonsY, 110, 60, 40, kWhite);
+    L.Control(&item, "ClaimAdButton", "Watch Ad", 480, kButtonsY, 220, 100, "button_blue",
               [u] { u->ClaimReward(true); });
-    L.Control(&item, "CloseItemButton", "Close", 360, 920 + kDy, 240, 80, "button_red",
+    L.Control(&item, "CloseItemButton", "Close", 360, kButtonsY + 115, 240, 80, "button_red",
               [&ui] { ui.HideunlockItemPanel(); });
 }

@@ -16,6 +16,7 @@
 #include "daily/DailyScreen.h"
 #include "levels/LevelScreen.h"
 #include "platform/core/Math.h"
+#include "platform/device/Browser.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/ReviewService.h"
 #include "platform/time/Routine.h"
@@ -72,8 +73,8 @@ class UIManager : public pf::Component, public BoardScreen, public LevelScreen, 
     pf::GameObject* skinBtn = nullptr;
     Panel* mainBar = nullptr;
     pf::Button* shopCloaseBtn = nullptr;
-    // The privacy-policy page, opened in the device browser.
-    std::string policyUrl = "https://plankfall.example/privacy";
+    // The privacy-policy page (a build setting), opened in the device browser.
+    std::string policyUrl = pf::PrivacyPolicyUrl();
 
     void Awake() override;
     void OnDestroy() override;
@@ -128,6 +129,8 @@ class UIManager : public pf::Component, public BoardScreen, public LevelScreen, 
     void ShowWaitPanel() override;
     void HideWaitPanel();
     bool isDangerActive() const { return isZoneActive; }
+    // Where the first level's hand points while it is shown: the screw (else the hole).
+    bool tutorialHandOnScrew() const { return tutorialOnScrew; }
 
     // [SECTION] Results and rewards (UIManagerResults.cpp)
     void ShowPartCompletePanel() override;

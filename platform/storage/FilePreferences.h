@@ -61,7 +61,6 @@ class FilePreferences : public IPreferences {
                         std::string& text, std::string& error,
                         std::map<std::string, std::string>* refused = nullptr) const;
     void Load();
-    static std::string AsideName(const std::filesystem::path& path);
     void MoveAside(const std::filesystem::path& path, const std::string& why) const;
     void CopyAside(const std::filesystem::path& path, const std::string& why) const;
     std::optional<std::string> Encode() const;

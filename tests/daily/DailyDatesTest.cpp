@@ -31,8 +31,8 @@ TEST(DailyDates, MonthGridFirstWeekdayAndLength) {
         {2024, 12, 0, 31},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(daily::MonthStartDay(c.year, c.month), c.startDay) << c.year << "-" << c.month;
-        EXPECT_EQ(daily::DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
+        EXPECT_EQ(daily::GetMonthStartDay(c.year, c.month), c.startDay) << c.year << "-" << c.month;
+        EXPECT_EQ(daily::GetTotalNumberOfDays(c.year, c.month), c.days) << c.year << "-" << c.month;
     }
     using namespace std::chrono;
     EXPECT_EQ(daily::AddMonths(2024y / January, 1), 2024y / February)

@@ -207,3 +207,29 @@ TEST(RunWindow, EndsWhenTheGameAsksToQuitOrAfterItsFrameBudget) {
         EXPECT_EQ(std::count(log.seen.begin(), log.seen.end(), "quitting"), askToQuit ? 1 : 0);
     }
 }
+
+// The browser owns the loop: it calls one step per animation frame and closes the loop when a step says
+// it is over. The quit moment is raised once, no frame runs after it, and closing is safe twice.
+TEST(WindowLoop, DrivenFromOutsideStepsUntilQuitThenCloses) {
+    sdltest::UseDummyDrivers();
+    Engine engine;
+    LifeLog log(engine.services().lifecycle);
+    WindowOptions o;
+    o.softwareRenderer = true;
+    int hooked = 0;
+    o.afterFrame = [&](Engine&, int frame) { hooked = frame; };
+    WindowLoop loop(engine, art::Sprites(), o);
+    ASSERT_TRUE(loop.Open());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop.Step());
+    EXPECT_EQ(hooked, 3);
+    EXPECT_GT(engine.clock().time(), 0);
+    engine.services().device->Quit();
+    EXPECT_FALSE(loop.Step());
+    EXPECT_TRUE(loop.over());
+    EXPECT_FALSE(loop.Step()) << "no frame after the end";
+    EXPECT_EQ(loop.frames(), 3);
+    EXPECT_EQ(std::count(log.seen.begin(), log.seen.end(), "quitting"), 1);
+    EXPECT_EQ(loop.Close(), 0);
+    EXPECT_EQ(loop.Close(), 0);
+    EXPECT_FALSE(loop.Step());
+}
