@@ -86,6 +86,8 @@ class GameConstants {
     std::string notifyTitle = "Take a Puzzle Break!";
     std::string notifyDesc = "Relax and unwind with our puzzles. Your next challenge is waiting!";
     int notifyTime = 24;
+    // The reminder delay a record may hold, saved or remote: up to a year either way, in minutes.
+    static constexpr int kNotifyTimeRange = 525600;
     std::string LastChallengeActivation = "";
     std::string StartDay = "";
     int monthStartDay = 0;
