@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlBrowser.h"
 #include "platform/sdl/SdlPrefPath.h"
 #include "platform/sdl/SdlWindowApp.h"
 #include "platform/ui/UiElements.h"
@@ -33,9 +34,12 @@ bool WindowGame::Start(const Options& options, const std::function<void(pf::Engi
         status_ = status;
         return false;
     };
+    browser_ = std::make_unique<pf::SdlBrowser>();
     engine_ = std::make_unique<pf::Engine>(pf::EngineConfig{options.seed});
     pf::Engine& engine = *engine_;
     auto& services = engine.services();
+    // The privacy-policy page opens in the system's browser (a new tab in a web build).
+    services.browser = browser_.get();
     // The trace as the headless driver writes it, for tests that drive the real window from outside.
     if (options.traceFile) {
         trace_.open(*options.traceFile, std::ios::trunc);

@@ -8,6 +8,7 @@
 namespace pf {
 class Engine;
 class SdlAudio;
+class SdlBrowser;
 class WindowLoop;
 struct WindowOptions;
 }  // namespace pf
@@ -39,8 +40,9 @@ class WindowGame {
 
   private:
     std::unique_ptr<Options> options_;
-    // Made before the engine, so it outlives every line the engine writes.
+    // Made before the engine, so they outlive every line the engine writes and every page it opens.
     std::ofstream trace_;
+    std::unique_ptr<pf::SdlBrowser> browser_;
     std::unique_ptr<pf::Engine> engine_;
     std::unique_ptr<pf::SdlAudio> audio_;
     std::unique_ptr<pf::WindowOptions> window_;

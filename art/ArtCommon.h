@@ -91,6 +91,7 @@ float EdgeLight(const Sdf& sdf, float x, float y, float width) {
 void PaintHole(Canvas& c, int dailyElement);  // -1: the plain hole
 void PaintLock(Canvas& c);
 void PaintHighlight(Canvas& c);
+void PaintLiftMark(Canvas& c);
 void PaintScrew(Canvas& c, int skin, bool innerOnly);
 void PaintDailyScrew(Canvas& c, int element, bool innerOnly);
 void PaintPlank(Canvas& c, const PlankShape& shape, uint32_t seed);

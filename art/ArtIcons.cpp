@@ -89,7 +89,23 @@ void Shop(Canvas& c, const Grid& g) {
     c.FillColor(Arc(X(64), Y(68), g.L(14), g.L(3.5f), 20, 160), Hex(0x4A2A14));
 }
 
-void Sound(Canvas& c, const Grid& g) {
+// The grey body of a switched-off glyph and the red of the mark across it.
+const Rgba kOffBody = Hex(0xB4B4B8);
+
+// A red mark with the glyphs' dark outline: the "off" sign drawn over a switched-off glyph.
+template <class Sdf>
+void PaintOffMark(Canvas& c, const Grid& g, const Sdf& mark) {
+    c.FillColor(Grow(mark, g.L(5)), Hex(0x4A2A14));
+    c.FillColor(mark, Hex(0xE8413A));
+}
+
+// A slash from the top left to the bottom right over the whole glyph.
+void OffSlash(Canvas& c, const Grid& g) {
+    PaintOffMark(c, g, Capsule(g.X(22), g.Y(20), g.X(106), g.Y(108), g.L(6)));
+}
+
+// The speaker with its sound waves; switched off, the waves give way to a red cross.
+void Sound(Canvas& c, const Grid& g, bool off) {
     auto X = [&](float v) { return g.X(v); };
     auto Y = [&](float v) { return g.Y(v); };
     auto speaker =
@@ -97,10 +113,17 @@ void Sound(Canvas& c, const Grid& g) {
               Grow(Polygon({{X(36), Y(50)}, {X(64), Y(26)}, {X(64), Y(102)}, {X(36), Y(78)}}), g.L(3)));
     auto waves =
         Union(Arc(X(66), Y(64), g.L(20), g.L(5.5f), -50, 50), Arc(X(66), Y(64), g.L(38), g.L(5.5f), -50, 50));
-    PaintGlyph(c, g, Union(speaker, waves));
+    if (!off) {
+        PaintGlyph(c, g, Union(speaker, waves));
+        return;
+    }
+    PaintGlyph(c, g, speaker, kOffBody);
+    PaintOffMark(
+        c, g,
+        Union(Capsule(X(78), Y(46), X(112), Y(82), g.L(6)), Capsule(X(78), Y(82), X(112), Y(46), g.L(6))));
 }
 
-void Music(Canvas& c, const Grid& g) {
+void Music(Canvas& c, const Grid& g, bool off) {
     auto X = [&](float v) { return g.X(v); };
     auto Y = [&](float v) { return g.Y(v); };
     auto heads = Union(Rotate(Ellipse(X(42), Y(94), g.L(15), g.L(11)), X(42), Y(94), -20),
@@ -108,10 +131,11 @@ void Music(Canvas& c, const Grid& g) {
     auto stems =
         Union(Capsule(X(54), Y(92), X(54), Y(30), g.L(5)), Capsule(X(98), Y(82), X(98), Y(20), g.L(5)));
     auto beam = Grow(Polygon({{X(54), Y(24)}, {X(98), Y(13)}, {X(98), Y(31)}, {X(54), Y(42)}}), g.L(2));
-    PaintGlyph(c, g, Union(heads, stems, beam));
+    PaintGlyph(c, g, Union(heads, stems, beam), off ? kOffBody : Hex(0xFFFFFF));
+    if (off) OffSlash(c, g);
 }
 
-void Haptic(Canvas& c, const Grid& g) {
+void Haptic(Canvas& c, const Grid& g, bool off) {
     auto X = [&](float v) { return g.X(v); };
     auto Y = [&](float v) { return g.Y(v); };
     auto phone = Subtract(RoundRect(X(64), Y(64), g.L(22), g.L(38), g.L(8)),
@@ -120,8 +144,9 @@ void Haptic(Canvas& c, const Grid& g) {
                              Arc(X(64), Y(64), g.L(36), g.L(4.5f), 152, 208)),
                        Union(Arc(X(64), Y(64), g.L(50), g.L(4.5f), -22, 22),
                              Arc(X(64), Y(64), g.L(50), g.L(4.5f), 158, 202)));
-    PaintGlyph(c, g, Union(phone, waves));
+    PaintGlyph(c, g, Union(phone, waves), off ? kOffBody : Hex(0xFFFFFF));
     c.FillColor(Circle(X(64), Y(93), g.L(3.2f)), Hex(0x4A2A14));
+    if (off) OffSlash(c, g);
 }
 
 void Unscrew(Canvas& c, const Grid& g) {
@@ -260,12 +285,12 @@ bool PaintIcon(Canvas& c, const std::string& name) {
         Home(c, g);
     else if (name == "icon_shop")
         Shop(c, g);
-    else if (name == "icon_sound")
-        Sound(c, g);
-    else if (name == "icon_music")
-        Music(c, g);
-    else if (name == "icon_haptic")
-        Haptic(c, g);
+    else if (name == "icon_sound" || name == "icon_sound_off")
+        Sound(c, g, name.ends_with("_off"));
+    else if (name == "icon_music" || name == "icon_music_off")
+        Music(c, g, name.ends_with("_off"));
+    else if (name == "icon_haptic" || name == "icon_haptic_off")
+        Haptic(c, g, name.ends_with("_off"));
     else if (name == "icon_unscrew")
         Unscrew(c, g);
     else if (name == "icon_unlock")

@@ -203,4 +203,17 @@ void PaintHighlight(Canvas& c) {
     c.FillColor(Outline(Circle(cx, cy, g.L(50)), g.L(2.2f)), Hex(0xFFFDF0));
 }
 
+// Where a lifted screw sits when down: a soft dark seat and a dashed white ring with a dark edge.
+void PaintLiftMark(Canvas& c) {
+    Grid g(c);
+    float cx = g.X(64), cy = g.Y(64);
+    c.Shadow(Circle(cx, cy, g.L(34)), g.L(8), Hex(0x000000, 0.45f));
+    for (int i = 0; i < 12; ++i) {
+        float a = i * 30.0f;
+        auto dash = Arc(cx, cy, g.L(46), g.L(4.5f), a + 4, a + 22);
+        c.FillColor(Grow(dash, g.L(2.5f)), Hex(0x2A1A0E, 0.8f));
+        c.FillColor(dash, Hex(0xFFFFFF, 0.95f));
+    }
+}
+
 }  // namespace pf::art

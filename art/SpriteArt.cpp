@@ -57,6 +57,8 @@ bool PaintNamed(Canvas& c, const std::string& name) {
         PaintLock(c);
     } else if (name == "highlight") {
         PaintHighlight(c);
+    } else if (name == "lift_mark") {
+        PaintLiftMark(c);
     } else if (auto n = IndexedName(name, "screw", kScrewSkins)) {
         PaintScrew(c, *n, false);
     } else if (auto n = IndexedName(name, "screw_inner", kScrewSkins)) {

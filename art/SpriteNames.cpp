@@ -18,12 +18,12 @@ bool ReadFloat(const char*& p, char end, float& out) {
 }
 
 const std::vector<std::string> kUiNames = {
-    "panel",       "button",       "button_green", "button_red",    "button_blue", "badge",
-    "bar_bg",      "bar_fill",     "hand",         "white",         "icon_ticket", "icon_cash",
-    "icon_undo",   "icon_unscrew", "icon_unlock",  "icon_retry",    "icon_pause",  "icon_settings",
-    "icon_home",   "icon_shop",    "icon_skin",    "icon_calendar", "icon_sound",  "icon_music",
-    "icon_haptic", "star",         "check",        "icon_play",     "day_ring",    "day_cell",
-    "danger_glow"};
+    "panel",       "button",         "button_green",   "button_red",     "button_blue", "badge",
+    "bar_bg",      "bar_fill",       "hand",           "white",          "icon_ticket", "icon_cash",
+    "icon_undo",   "icon_unscrew",   "icon_unlock",    "icon_retry",     "icon_pause",  "icon_settings",
+    "icon_home",   "icon_shop",      "icon_skin",      "icon_calendar",  "icon_sound",  "icon_music",
+    "icon_haptic", "star",           "check",          "icon_play",      "day_ring",    "day_cell",
+    "danger_glow", "icon_sound_off", "icon_music_off", "icon_haptic_off"};
 }  // namespace
 
 std::optional<PlankShape> ParsePlankName(const std::string& name) {
@@ -77,6 +77,7 @@ const std::vector<std::string>& FixedSpriteNames() {
         v.push_back("hole");
         v.push_back("lock");
         v.push_back("highlight");
+        v.push_back("lift_mark");
         for (int i = 0; i < kDailyElements; ++i) v.push_back("hole_daily/" + std::to_string(i));
         for (int i = 0; i < kScrewSkins; ++i) v.push_back("screw/" + std::to_string(i));
         for (int i = 0; i < kScrewSkins; ++i) v.push_back("screw_inner/" + std::to_string(i));
@@ -131,7 +132,7 @@ SpriteInfo GetSpriteInfo(const std::string& name) {
         stretch(128, 128);
         return s;
     }
-    if (name == "highlight") {
+    if (name == "highlight" || name == "lift_mark") {
         stretch(128, 128);
         return s;
     }

@@ -16,6 +16,8 @@
 //   hole_daily/N   N = 0..5      the hole with a coloured rim and the colour symbol   stretch 128
 //   lock                         a padlock on a cap over a hole                       stretch 128
 //   highlight                    a glow ring around a screw                           stretch 128
+//   lift_mark                    a dashed ring on a dark seat: the hole a lifted      stretch 128
+//                                screw came from
 //   screw/N        N = 0..3      screw heads: 0 steel cross, 1 brass cross,           stretch 128
 //                                2 copper hex socket, 3 black chrome star socket
 //   screw_inner/N  N = 0..3      the recessed centre of head N (same footprint;       stretch 128
@@ -35,7 +37,9 @@
 //   icon_*                       ticket, cash, undo, unscrew, unlock, retry, pause,   stretch 128
 //                                settings, home, shop, skin, calendar, sound, music,
 //                                haptic: white glyphs with a dark outline, except
-//                                ticket, cash, skin and calendar which are coloured
+//                                ticket, cash, skin and calendar which are coloured;
+//                                sound_off, music_off, haptic_off: the glyph grey
+//                                under a red cross (sound) or slash (music, haptic)
 //   star, check                  gold star; white tick on a green disc                stretch 128
 //   fx/spark, fx/ring,           particle pieces (drawn by the "hit" and "win"        stretch 64
 //   fx/confetti, fx/star         particle kinds, tinted)

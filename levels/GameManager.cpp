@@ -120,6 +120,7 @@ void GameManager::DestroyPart() {
     if (currentPart) engine().Destroy(*currentPart);
     currentPart = nullptr;
     currentLevelData = nullptr;
+    currentLayout.reset();
 }
 
 void GameManager::StartGame() {
@@ -248,7 +249,9 @@ pf::Routine GameManager::GameTimer() {
 
 void GameManager::CheckMoveTime(float remainingTime) {
     auto& gc = GC::Instance();
-    if (GC::LastMoveTime >= gc.IdleWaitTime && GC::isMaxInitialized && screen) screen->ShowWaitPanel();
+    // No break is offered from a clock that has run out: the part fails at this tick.
+    if (remainingTime > 0 && GC::LastMoveTime >= gc.IdleWaitTime && GC::isMaxInitialized && screen)
+        screen->ShowWaitPanel();
     if (!screen) return;
     if (remainingTime < static_cast<float>(gc.RedZone))
         screen->ActivateDanger();
@@ -382,6 +385,7 @@ void GameManager::RigidHaptic() {
 void GameManager::MakePart(const LevelLayout& layout) {
     if (currentPart) engine().Destroy(*currentPart);
     currentPart = &InstantiateLevel(engine(), layout);
+    currentLayout = std::make_shared<const LevelLayout>(layout);
     currentPart->SetActive(true);
     currentLevelData = currentPart->GetComponent<LevelData>();
     levelTime = currentLevelData->levelTime;

@@ -26,6 +26,8 @@ class GameManager : public pf::Component, public BoardGame {
     float timer = 0;
     pf::GameObject* currentPart = nullptr;
     LevelData* currentLevelData = nullptr;
+    // The layout the running part was made from (the board's searches start from it).
+    std::shared_ptr<const LevelLayout> currentLayout;
     std::vector<Layout> easyParts;
     std::vector<Layout> hardParts;
     std::vector<Layout> cageLevel;
@@ -63,6 +65,9 @@ class GameManager : public pf::Component, public BoardGame {
 
     // [SECTION] Level timer and outcomes
     pf::Routine GameTimer();
+    // The per-second idle and danger check: the wait panel once the player has been idle for
+    // IdleWaitTime ticks (with the mediation SDK up), except at a tick with no time left, where the part
+    // fails and the fail panel comes alone; then the danger look against RedZone.
     void CheckMoveTime(float remainingTime);
     void FinishGame() override;
     void LevelWon();

@@ -9,6 +9,7 @@
 #include "board/InnerHole.h"
 #include "board/InnerScrew.h"
 #include "board/LevelData.h"
+#include "board/LiftMark.h"
 #include "board/LockView.h"
 #include "board/Screw.h"
 #include "platform/physics/Collider2D.h"
@@ -31,6 +32,8 @@ constexpr float kTapZ = -0.2f;
 // the padlock badges on screws that rest in locked holes.
 constexpr int kBoardOrder = 0, kHoleOrder = 5, kLockOrder = 6, kPlankOrder = 10, kScrewOrder = 100,
               kLockBadgeOrder = 900;
+// The mark at a lifted screw's hole: over every plank, under every screw.
+constexpr int kLiftMarkOrder = kScrewOrder - 1;
 
 pf::ShapeDef Circle(float r) {
     pf::ShapeDef s;
@@ -153,6 +156,10 @@ pf::GameObject& InstantiateLevel(pf::Engine& engine, const LevelLayout& layout) 
         tap.AddComponent<InnerScrew>();
         data.allScrews.push_back(&obj);
     }
+
+    pf::GameObject& liftMark = root.CreateChild("LiftMark");
+    liftMark.AddComponent<LiftMark>().mark =
+        &liftMark.AddComponent<pf::SpriteRenderer>("lift_mark", pf::Vec2{0.78f, 0.78f}, kLiftMarkOrder);
 
     if (layout.hasDog) {
         pf::GameObject& dog = root.CreateChild("Dog");

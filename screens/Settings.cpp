@@ -1,5 +1,7 @@
 #include "screens/Settings.h"
 
+#include <string_view>
+
 #include "platform/scene/Engine.h"
 #include "startup/SoundsManager.h"
 #include "state/GameConstants.h"
@@ -8,7 +10,13 @@ void Settings::OnEnable() {
     InitializeSettings();
 }
 
-void Settings::ShowLook(pf::Image* image, bool on) {
+void Settings::ShowLook(pf::Image* image, pf::Image* icon, bool on) {
+    if (icon) {
+        constexpr std::string_view kOff = "_off";
+        std::string base = icon->sprite;
+        if (base.ends_with(kOff)) base.resize(base.size() - kOff.size());
+        icon->sprite = on ? base : base + std::string(kOff);
+    }
     if (!image) return;
     pf::GameObject& o = image->gameObject();
     if (auto* c = o.GetChild(0)) c->SetActive(on);
@@ -21,9 +29,9 @@ void Settings::ApplyHaptics(pf::Engine& engine) {
 
 void Settings::InitializeSettings() {
     auto& gc = GameConstants::Instance();
-    ShowLook(hapticImage, gc.Haptics);
-    ShowLook(soundImage, gc.Sound);
-    ShowLook(musicImage, gc.Music);
+    ShowLook(hapticImage, hapticIcon, gc.Haptics);
+    ShowLook(soundImage, soundIcon, gc.Sound);
+    ShowLook(musicImage, musicIcon, gc.Music);
     if (gc.Music)
         SoundsManager::Instance().StartBgMusic();
     else
@@ -34,7 +42,7 @@ void Settings::InitializeSettings() {
 void Settings::ToggleHaptic() {
     auto& gc = GameConstants::Instance();
     gc.Haptics = !gc.Haptics;
-    ShowLook(hapticImage, gc.Haptics);
+    ShowLook(hapticImage, hapticIcon, gc.Haptics);
     ApplyHaptics(engine());
     engine().services().trace->Emit("setting", {{"name", "Haptics"}, {"on", gc.Haptics}});
 }
@@ -42,7 +50,7 @@ void Settings::ToggleHaptic() {
 void Settings::ToggleSound() {
     auto& gc = GameConstants::Instance();
     gc.Sound = !gc.Sound;
-    ShowLook(soundImage, gc.Sound);
+    ShowLook(soundImage, soundIcon, gc.Sound);
     engine().services().trace->Emit("setting", {{"name", "Sound"}, {"on", gc.Sound}});
 }
 
@@ -55,7 +63,7 @@ void Settings::ToggleMusic() {
         gc.Music = true;
         SoundsManager::Instance().StartBgMusic();
     }
-    ShowLook(musicImage, gc.Music);
+    ShowLook(musicImage, musicIcon, gc.Music);
     engine().services().trace->Emit("setting", {{"name", "Music"}, {"on", gc.Music}});
 }
 

@@ -1,5 +1,6 @@
 // The settings panel's component: each of haptics, sound and music is shown as an on look (child 0 of its
-// image) or an off look (child 1), never both, and toggled by its control. Showing the panel refreshes the
+// image) or an off look (child 1), never both, and toggled by its control; the row's icon shows the same
+// state (its sprite, or the sprite with "_off" appended when off). Showing the panel refreshes the
 // looks, restarts the music when it is on (stops it when off) and sets the haptics service's switch.
 // Toggles change the state record at once; it is written at the next save moment.
 #pragma once
@@ -13,6 +14,10 @@ class Settings : public pf::Component {
     pf::Image* hapticImage = nullptr;
     pf::Image* soundImage = nullptr;
     pf::Image* musicImage = nullptr;
+    // The icons of the three rows (optional): their on sprites are kept from the layout.
+    pf::Image* hapticIcon = nullptr;
+    pf::Image* soundIcon = nullptr;
+    pf::Image* musicIcon = nullptr;
     // The privacy-policy page (the same setting as UIManager's).
     std::string policyUrl;
 
@@ -27,5 +32,5 @@ class Settings : public pf::Component {
     static void ApplyHaptics(pf::Engine& engine);
 
   private:
-    void ShowLook(pf::Image* image, bool on);
+    void ShowLook(pf::Image* image, pf::Image* icon, bool on);
 };

@@ -212,7 +212,7 @@ void SkinStore::ItemToUnlock(int index) {
     ShowUnlockButtons(true);
 }
 
-void SkinStore::UnlockEntry(int tab, int index) {
+void SkinStore::Unlock(int tab, int index) {
     TabRefs t = Refs(tab);
     if (index < 0 || index >= static_cast<int>(t.list->size())) return;
     SetChild(tab, index, kLock, false);
@@ -220,6 +220,27 @@ void SkinStore::UnlockEntry(int tab, int index) {
     (*t.list)[index].locked = false;
     storeui::Trace("skin_unlocked", "tab", tab, "index", index);
     ShowUnlockButtons(false);
+}
+
+void SkinStore::UnlockBoard() {
+    Unlock(kBoards, itemToUnlock);
+}
+
+void SkinStore::UnlockScrew() {
+    Unlock(kScrews, itemToUnlock);
+}
+
+void SkinStore::UnlockBg() {
+    Unlock(kBgs, itemToUnlock);
+}
+
+void SkinStore::UnlockChosen(int tab) {
+    if (tab == kBoards)
+        UnlockBoard();
+    else if (tab == kScrews)
+        UnlockScrew();
+    else if (tab == kBgs)
+        UnlockBg();
 }
 
 void SkinStore::Announce(StoreHost* host, const char* prefix, int index, bool withAd) {
@@ -246,7 +267,7 @@ void SkinStore::UnlockItem(bool withAd) {
             RecordTab r = Record(tab);
             if (index >= static_cast<int>(r.list->size()) || !(*r.list)[index].locked) return;
             if (store && store->screen_ == screen) {
-                store->UnlockEntry(tab, index);
+                store->Unlock(tab, index);
             } else {
                 (*r.list)[index].locked = false;
                 storeui::Trace("skin_unlocked", "tab", tab, "index", index);
@@ -270,6 +291,6 @@ void SkinStore::UnlockItem(bool withAd) {
         return;
     }
     host->UpdateCoinsCurrency(-price);
-    UnlockEntry(tab, index);
+    UnlockChosen(tab);
     Announce(host, t.prefix, index, false);
 }

@@ -50,6 +50,11 @@ class SkinStore : public pf::Component {
     void SelectBg(int i);
     void ItemToUnlock(int index);
     void UnlockItem(bool withAd);
+    // Unlock the item chosen for unlocking (itemToUnlock) of one tab: its lock overlay and in-use mark
+    // hidden, the record's entry unlocked, the unlock buttons hidden. It is not put in use.
+    void UnlockBoard();
+    void UnlockScrew();
+    void UnlockBg();
 
     int itemToUnlock = 0;
     int unlockingPanel = 0;
@@ -77,7 +82,10 @@ class SkinStore : public pf::Component {
     int Count(const TabRefs& t) const;
     void ShowTab(int tab);
     void Select(int tab, int i);
-    void UnlockEntry(int tab, int index);
+    // The unlock of one tab's entry behind UnlockBoard, UnlockScrew and UnlockBg; an ad's reward gives
+    // the index chosen when the ad was asked for.
+    void Unlock(int tab, int index);
+    void UnlockChosen(int tab);
     void ShowUnlockButtons(bool on);
     void SetChild(int tab, int index, int child, bool on);
     static void Announce(StoreHost* host, const char* prefix, int index, bool withAd);

@@ -1,5 +1,6 @@
 #include "tools/LevelSearch.h"
 
+#include "platform/core/Random.h"
 #include "tools/OutlineGeometry.h"
 
 #include <algorithm>
@@ -152,6 +153,13 @@ class Search {
 
     // Searches from a board at rest, within `maxStates` expansions.
     SearchResult Run(std::shared_ptr<const Rest> root, int maxStates) {
+        Begin(std::move(root));
+        while (!Step(maxStates, 1 << 30)) {
+        }
+        return result_;
+    }
+
+    void Begin(std::shared_ptr<const Rest> root) {
         Node n;
         n.key = rules_.Key(root->screwHole, root->pins);
         n.h = rules_.Estimate(root->screwHole, root->pins);
@@ -159,29 +167,31 @@ class Search {
         nodes_.push_back(n);
         best_[n.key] = 0;
         open_.push({n.h, n.h, 0});
-        while (!open_.empty()) {
+    }
+
+    // Expands at most `boards` boards; true when the search is over (result_ then holds its outcome).
+    bool Step(int maxStates, int boards) {
+        for (int done = 0; done < boards; ++done) {
+            if (open_.empty()) return Over(true);
             if (result_.states >= maxStates) {
                 result_.reason =
                     "no solution within " + std::to_string(maxStates) + " states (search stopped)";
-                break;
+                return Over(false);
             }
             int id = open_.top().node;
             open_.pop();
             if (closed_.count(nodes_[id].key)) continue;
-            if (Expand(id) || !result_.reason.empty()) break;
+            if (Expand(id) || !result_.reason.empty()) return Over(false);
         }
-        if (!result_.solved && result_.reason.empty())
-            result_.reason = kind_ == PartKind::Daily
-                                 ? "unsolvable: no sequence of moves puts every screw in a hole of its colour"
-                                 : "unsolvable: no sequence of moves frees every plank";
-        result_.seen = static_cast<int>(best_.size());
-        return result_;
+        return false;
     }
+
+    const SearchResult& result() const { return result_; }
 
     // Makes the board of `parent`, plays the move on it and lets it come to rest; null when the move is
     // refused or the board does not come to rest in time.
     std::shared_ptr<const Rest> Play(const Rest& parent, const MoveStep& m) const {
-        BoardSim sim(parent.layout, kind_);
+        BoardSim sim(parent.layout, kind_, options_.host);
         sim.Frames(kSenseFrames);
         if (!sim.Move(m.screw, m.to)) return nullptr;
         int settle = sim.Settle(options_.settleLimit);
@@ -221,6 +231,17 @@ class Search {
     }
 
   private:
+    bool Over(bool emptied) {
+        if (!result_.solved && result_.reason.empty()) {
+            result_.exhausted = emptied;
+            result_.reason = kind_ == PartKind::Daily
+                                 ? "unsolvable: no sequence of moves puts every screw in a hole of its colour"
+                                 : "unsolvable: no sequence of moves frees every plank";
+        }
+        result_.seen = static_cast<int>(best_.size());
+        return true;
+    }
+
     bool Spare(const Rest& r, int from, const Target& t) const {
         return options_.pruneSpareMoves && kind_ != PartKind::Daily && r.pins[from].empty() && t.over.empty();
     }
@@ -317,6 +338,23 @@ bool ReplayFinishes(const LevelLayout& layout, PartKind kind, const SearchOption
     return sim.Finished();
 }
 
+// The board a part starts with (or any board at rest given as a layout), settled and read; null with the
+// reason when it does not come to rest.
+std::shared_ptr<const Rest> MakeRoot(const LevelLayout& layout, PartKind kind, const SearchOptions& options,
+                                     const Rules& rules, std::string& reason) {
+    BoardSim sim(layout, kind, options.host);
+    sim.Frames(options.startFrames);
+    int settle = sim.Settle(options.settleLimit);
+    if (settle < 0) {
+        reason = "the board is not at rest " + std::to_string(options.settleLimit / 60) +
+                 " s after the part starts (a plank keeps swinging)";
+        return nullptr;
+    }
+    auto rest = std::make_shared<Rest>(rules.Read(sim, layout));
+    rest->settle = options.startFrames + settle;
+    return rest;
+}
+
 std::string Num(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.9g", v);
@@ -327,21 +365,9 @@ std::string Num(float v) {
 
 SearchResult SolvePart(const LevelLayout& layout, PartKind kind, const SearchOptions& options) {
     Rules rules(layout, kind);
-    std::shared_ptr<const Rest> root;
-    {
-        BoardSim sim(layout, kind);
-        sim.Frames(options.startFrames);
-        int settle = sim.Settle(options.settleLimit);
-        if (settle < 0) {
-            SearchResult r;
-            r.reason = "the board is not at rest " + std::to_string(options.settleLimit / 60) +
-                       " s after the part starts (a plank keeps swinging)";
-            return r;
-        }
-        auto rest = std::make_shared<Rest>(rules.Read(sim, layout));
-        rest->settle = options.startFrames + settle;
-        root = rest;
-    }
+    SearchResult failed;
+    std::shared_ptr<const Rest> root = MakeRoot(layout, kind, options, rules, failed.reason);
+    if (!root) return failed;
     Search search(layout, kind, options, rules);
     SearchResult result = search.Run(root, options.maxStates);
     if (!result.solved) return result;
@@ -373,6 +399,44 @@ SearchResult SolvePart(const LevelLayout& layout, PartKind kind, const SearchOpt
     return result;
 }
 
+struct StepSearch::Impl {
+    Impl(LevelLayout b, PartKind k, const SearchOptions& o)
+        : board(std::move(b)), kind(k), options(o), rules(board, kind), search(board, kind, options, rules) {}
+    LevelLayout board;
+    PartKind kind;
+    SearchOptions options;
+    Rules rules;
+    Search search;
+    bool started = false, over = false;
+    SearchResult failed;  // when the board itself does not come to rest
+};
+
+StepSearch::StepSearch(LevelLayout board, PartKind kind, const SearchOptions& options)
+    : impl_(std::make_unique<Impl>(std::move(board), kind, options)) {}
+
+StepSearch::~StepSearch() = default;
+
+bool StepSearch::Step(int boards) {
+    Impl& i = *impl_;
+    if (i.over || boards <= 0) return i.over;
+    if (!i.started) {
+        i.started = true;
+        auto root = MakeRoot(i.board, i.kind, i.options, i.rules, i.failed.reason);
+        if (!root) return i.over = true;
+        i.search.Begin(std::move(root));
+        if (--boards == 0) return false;
+    }
+    return i.over = i.search.Step(i.options.maxStates, boards);
+}
+
+bool StepSearch::done() const {
+    return impl_->over;
+}
+
+const SearchResult& StepSearch::result() const {
+    return impl_->failed.reason.empty() ? impl_->search.result() : impl_->failed;
+}
+
 int FramesBeforeMove(const SearchOptions&, const std::vector<MoveStep>& moves, size_t index) {
     return moves[index].waitFrames;
 }
@@ -396,4 +460,212 @@ std::string ScriptOfSolution(const LevelLayout& layout, const std::string& file,
     out << "frames " << std::max(tail, 240) << "\n";
     out << "dump\n";
     return out.str();
+}
+
+namespace {
+
+// The boards at rest met so far, each made once: by breadth-first counting from the start, or by a
+// simulated player's move. A move's board is known by the state it leads to (as the search knows it), so
+// every later move to that state is the same board.
+class BoardGraph {
+  public:
+    struct Board {
+        std::shared_ptr<const Rest> rest;
+        int left = 0;       // planks still on the board (daily: screws in a hole of another colour)
+        int winnable = -2;  // -2 not searched, -1 the search ran out, 0 no win left, 1 a win found
+        std::vector<MoveStep> moves;
+        std::vector<int> to;  // per move: the board it makes, -2 not played yet, -1 refused
+    };
+
+    BoardGraph(PartKind kind, const Rules& rules, const Search& search, const LevelLayout& layout,
+               const SearchOptions& options)
+        : kind_(kind), rules_(rules), search_(search), layout_(layout), options_(options) {}
+
+    int Add(std::shared_ptr<const Rest> rest) {
+        std::string key = rules_.Key(rest->screwHole, rest->pins);
+        auto it = index_.find(key);
+        if (it != index_.end()) return it->second;
+        Board b;
+        b.left = Left(*rest);
+        b.moves = search_.Moves(*rest);
+        b.to.assign(b.moves.size(), -2);
+        if (rest->finished) b.winnable = 1;
+        b.rest = std::move(rest);
+        boards_.push_back(std::move(b));
+        index_[key] = static_cast<int>(boards_.size()) - 1;
+        return static_cast<int>(boards_.size()) - 1;
+    }
+
+    // The board that move `m` of board `id` makes (made now if it is new), -1 when the move is refused.
+    int Follow(int id, size_t m) {
+        if (boards_[id].to[m] != -2) return boards_[id].to[m];
+        std::shared_ptr<const Rest> rest = boards_[id].rest;
+        const MoveStep& step = boards_[id].moves[m];
+        std::string predicted = Predicted(*rest, step);
+        auto it = resolved_.find(predicted);
+        int to;
+        if (it != resolved_.end()) {
+            to = it->second;
+        } else {
+            ++made;
+            auto child = search_.Play(*rest, step);
+            to = child ? Add(child) : -1;
+            resolved_[predicted] = to;
+        }
+        boards_[id].to[m] = to;
+        return to;
+    }
+
+    // Planks that lose their last pin in the move (daily: whether the screw reaches its colour), known
+    // before it is played.
+    int Drops(int id, size_t m) const {
+        const Rest& r = *boards_[id].rest;
+        const MoveStep& step = boards_[id].moves[m];
+        if (kind_ == PartKind::Daily) {
+            bool wasWrong = layout_.screws[step.screw].color != layout_.holes[step.from].color;
+            return wasWrong && layout_.screws[step.screw].color == layout_.holes[step.to].color;
+        }
+        int drops = 0;
+        for (int p : r.pins[step.from]) {
+            bool held = false;
+            for (size_t h = 0; h < r.pins.size() && !held; ++h)
+                if (static_cast<int>(h) != step.from)
+                    held = std::find(r.pins[h].begin(), r.pins[h].end(), p) != r.pins[h].end();
+            for (const Target& t : r.targets)
+                if (t.hole == step.to && std::find(t.over.begin(), t.over.end(), p) != t.over.end())
+                    held = true;
+            drops += !held;
+        }
+        return drops;
+    }
+
+    // Whether a win is left from the board: a search from it within `budget` boards, -1 when it ran out.
+    int Winnable(int id, int budget) {
+        Board& b = boards_[id];
+        if (b.winnable >= -1) return b.winnable;
+        Search from(layout_, kind_, options_, rules_);
+        SearchResult r = from.Run(b.rest, budget);
+        made += r.states;
+        boards_[id].winnable = r.solved ? 1 : r.reason.rfind("unsolvable", 0) == 0 ? 0 : -1;
+        return boards_[id].winnable;
+    }
+
+    std::vector<Board>& boards() { return boards_; }
+    int made = 0;  // boards made so far (each one played and settled)
+
+  private:
+    int Left(const Rest& r) const {
+        return kind_ == PartKind::Daily ? rules_.Estimate(r.screwHole, r.pins)
+                                        : static_cast<int>(r.layout.planks.size());
+    }
+
+    std::string Predicted(const Rest& r, const MoveStep& m) const {
+        std::vector<int> screwHole = r.screwHole;
+        std::vector<std::vector<int>> pins = r.pins;
+        screwHole[m.screw] = m.to;
+        pins[m.from].clear();
+        for (const Target& t : r.targets)
+            if (t.hole == m.to) pins[m.to] = t.over;
+        return rules_.Key(screwHole, pins);
+    }
+
+    PartKind kind_;
+    const Rules& rules_;
+    const Search& search_;
+    const LevelLayout& layout_;
+    const SearchOptions& options_;
+    std::vector<Board> boards_;
+    std::unordered_map<std::string, int> index_;
+    std::unordered_map<std::string, int> resolved_;
+};
+
+}  // namespace
+
+Difficulty MeasurePart(const LevelLayout& layout, PartKind kind, const SearchOptions& search,
+                       const DifficultyOptions& options) {
+    Difficulty d;
+    SearchResult solved = SolvePart(layout, kind, search);
+    if (!solved.solved) {
+        d.reason = solved.reason;
+        return d;
+    }
+    d.shortest = static_cast<int>(solved.moves.size());
+    Rules rules(layout, kind);
+    std::shared_ptr<Rest> root;
+    {
+        BoardSim sim(layout, kind);
+        sim.Frames(search.startFrames);
+        int settle = sim.Settle(search.settleLimit);
+        root = std::make_shared<Rest>(rules.Read(sim, layout));
+        root->settle = search.startFrames + std::max(0, settle);
+    }
+    Search moves(layout, kind, search, rules);
+    BoardGraph graph(kind, rules, moves, layout, search);
+    graph.Add(root);
+    auto& boards = graph.boards();
+    // The boards reachable, counted breadth first up to the budget.
+    size_t next = 0;
+    for (; next < boards.size() && static_cast<int>(boards.size()) < options.maxBoards; ++next)
+        for (size_t m = 0;
+             m < boards[next].moves.size() && static_cast<int>(boards.size()) < options.maxBoards; ++m)
+            graph.Follow(static_cast<int>(next), m);
+    d.complete = next == boards.size();
+    d.boards = static_cast<int>(boards.size());
+    // The first moves that lose: no win is left on the board they make.
+    d.firstMoves = static_cast<int>(boards[0].moves.size());
+    for (size_t m = 0; m < boards[0].moves.size(); ++m) {
+        int to = graph.Follow(0, m);
+        if (to >= 0 && graph.Winnable(to, options.proofBoards) == 0) {
+            MoveStep step = boards[0].moves[m];
+            step.settleFrames = boards[to].rest->settle;
+            d.losingFirstMoves.push_back(step);
+        }
+    }
+    // The simulated players: no undo, at most one move every 3 s of the part's time; a walk is lost when
+    // no move is left or the time is up.
+    int maxMoves = std::max(1, layout.levelTime / 3);
+    std::vector<int> met;  // the boards the random player stood on, in the order met
+    std::vector<char> seen(boards.size());
+    auto walk = [&](bool dropper, uint64_t seed) {
+        pf::Random rng(seed);
+        int wins = 0;
+        for (int t = 0; t < options.tries; ++t) {
+            int at = 0;
+            for (int step = 0; step <= maxMoves; ++step) {
+                if (seen.size() < boards.size()) seen.resize(boards.size());
+                if (!dropper && !seen[at]) met.push_back(at);
+                seen[at] = 1;
+                if (boards[at].rest->finished) {
+                    ++wins;
+                    break;
+                }
+                if (step == maxMoves || boards[at].moves.empty()) break;
+                std::vector<size_t> pick;
+                if (dropper)
+                    for (size_t m = 0; m < boards[at].moves.size(); ++m)
+                        if (graph.Drops(at, m) > 0) pick.push_back(m);
+                if (pick.empty())
+                    for (size_t m = 0; m < boards[at].moves.size(); ++m) pick.push_back(m);
+                // A refused move is not a move: the player picks again among the others.
+                int to = -1;
+                while (to < 0 && !pick.empty()) {
+                    size_t k = static_cast<size_t>(rng.Range(0, static_cast<int>(pick.size())));
+                    to = graph.Follow(at, pick[k]);
+                    pick.erase(pick.begin() + static_cast<std::ptrdiff_t>(k));
+                }
+                if (to < 0) break;
+                at = to;
+            }
+        }
+        return options.tries > 0 ? static_cast<double>(wins) / options.tries : 0;
+    };
+    d.randomWin = walk(false, options.seed);
+    if (static_cast<int>(met.size()) > options.sampleBoards)
+        met.resize(static_cast<size_t>(options.sampleBoards));
+    for (int b : met) d.deadBoards += graph.Winnable(b, options.proofBoards) == 0;
+    d.sampledBoards = static_cast<int>(met.size());
+    d.deadShare = d.sampledBoards > 0 ? static_cast<double>(d.deadBoards) / d.sampledBoards : 0;
+    d.dropperWin = walk(true, options.seed * 2 + 1);
+    d.made = graph.made;
+    return d;
 }

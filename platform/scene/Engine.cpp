@@ -17,7 +17,7 @@ Engine*& CurrentEngine() {
 Engine::Engine(EngineConfig config) : random_(config.seed) {
     physics_ = std::make_unique<PhysicsWorld>(*this, config.gravity);
     services_.AttachClock(&clock_);
-    CurrentEngine() = this;
+    if (config.makeCurrent) CurrentEngine() = this;
 }
 
 Engine::~Engine() {

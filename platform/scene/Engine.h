@@ -26,6 +26,9 @@ namespace pf {
 struct EngineConfig {
     uint64_t seed = 1;
     Vec2 gravity{0, -9.81f};
+    // Whether the engine becomes Current(): false for an engine run beside the program's own (on a
+    // worker, or between its frames), which must leave Current() as it is.
+    bool makeCurrent = true;
 };
 
 class Engine {

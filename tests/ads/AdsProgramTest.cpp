@@ -75,7 +75,8 @@ AdRun RunAds(const std::string& script, const std::string& standIns = "{}",
         prefs["GameData"] = record.dump();
         std::ofstream(dir / "data" / "prefs.json") << prefs.dump();
     }
-    std::ofstream(dir / "standins.json") << standIns;
+    std::ofstream(dir / "standins.json")
+        << (record.empty() ? standIns : pftest::KeepingSavedTuning(standIns));
     AdRun r;
     static_cast<ProgramRun&>(r) =
         pftest::RunPlankfall(script, dir.path(),
@@ -292,6 +293,19 @@ const AdCase kAdCases[] = {
          EXPECT_EQ(r.Count("panel_shown", {{"panel", "WaitAdPanel"}}), 0);
          EXPECT_EQ(r.Count("ad_request", {{"format", "interstitial"}, {"route", "admob"}}), 1);
          EXPECT_EQ(r.Count("ad_show", {{"client", "admob"}, {"format", "interstitial"}}), 1);
+     }},
+    // Idle through a whole part whose time equals the idle wait: the idle count reaches it at the last
+    // tick, where the part fails. The fail panel comes alone, with no wait panel and no MREC over it.
+    {"IdleThroughAWholePartSeesTheFailPanelAlone", "{}", R"({"IdleWaitTime": 30})", "", kFailPart,
+     [](const AdRun& r) {
+         auto dumps = r.Dumps();
+         ASSERT_EQ(dumps.size(), 1u);
+         EXPECT_TRUE(AdRun::Shows(dumps[0], "FailPanel"));
+         EXPECT_FALSE(AdRun::Shows(dumps[0], "WaitAdPanel"));
+         EXPECT_EQ(r.Count("panel_shown", {{"panel", "WaitAdPanel"}}), 0);
+         EXPECT_EQ(r.Count("panel_shown", {{"panel", "AdMrec"}}), 0);
+         EXPECT_EQ(r.Count("outcome", {{"kind", "failed"}}), 1);
+         EXPECT_EQ(dumps[0]["clockRate"], 1);
      }},
     // The app-open ad on return to the foreground.
     {"NoAppOpenAdBeforeTheMediationClientHasStarted", "{}", "{}", "",

@@ -31,8 +31,8 @@ TEST(DailyDates, MonthGridFirstWeekdayAndLength) {
         {2024, 12, 0, 31},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(daily::MonthStartDay(c.year, c.month), c.startDay) << c.year << "-" << c.month;
-        EXPECT_EQ(daily::DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
+        EXPECT_EQ(daily::GetMonthStartDay(c.year, c.month), c.startDay) << c.year << "-" << c.month;
+        EXPECT_EQ(daily::GetTotalNumberOfDays(c.year, c.month), c.days) << c.year << "-" << c.month;
     }
     using namespace std::chrono;
     EXPECT_EQ(daily::AddMonths(2024y / January, 1), 2024y / February)
@@ -64,6 +64,10 @@ TEST(DailyDates, NextActivationAtTenOClock) {
     EXPECT_EQ(daily::NextActivation(T("2024-05-10T09:59:59.990"), 10, 0, fired), T("2024-05-11T10:00:00"));
     EXPECT_EQ(daily::NextActivation(T("2024-12-31T10:00:00"), 10, 0, T("2024-12-31T10:00:00")),
               T("2025-01-01T10:00:00"));
+    // A clock set back: a few hours still skips the fired one; years count from now.
+    EXPECT_EQ(daily::NextActivation(T("2024-05-10T08:00:00"), 10, 0, fired), T("2024-05-11T10:00:00"));
+    EXPECT_EQ(daily::NextActivation(T("2014-05-10T10:00:05"), 10, 0, fired), T("2014-05-11T10:00:00"));
+    EXPECT_EQ(daily::NextActivation(T("2024-05-08T12:00:00"), 10, 0, fired), T("2024-05-09T10:00:00"));
 }
 
 TEST(DailyDates, LocalTimesAcrossDaylightSavingChanges) {

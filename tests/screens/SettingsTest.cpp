@@ -26,13 +26,19 @@ TEST_F(SettingsPanel, SwitchesChangeTheSettingsAndWhatThePlayerHearsAndFeels) {
     };
     for (pf::Image* img : {s.soundImage, s.musicImage, s.hapticImage})
         EXPECT_EQ(looks(img), std::pair(true, false)) << "on looks only";
+    auto icons = [&] {
+        return std::vector<std::string>{s.soundIcon->sprite, s.musicIcon->sprite, s.hapticIcon->sprite};
+    };
+    EXPECT_EQ(icons(), (std::vector<std::string>{"icon_sound", "icon_music", "icon_haptic"}));
     EXPECT_EQ(Events("music").size(), 2u) << "started at launch, started again by the showing";
 
     Click("SoundToggle");
     EXPECT_FALSE(record().Sound);
     EXPECT_EQ(looks(s.soundImage), std::pair(false, true));
+    EXPECT_EQ(icons()[0], "icon_sound_off") << "the speaker says it is off";
     Click("HapticToggle");
     EXPECT_FALSE(record().Haptics);
+    EXPECT_EQ(icons(), (std::vector<std::string>{"icon_sound_off", "icon_music", "icon_haptic_off"}));
     EXPECT_FALSE(engine->services().haptics->enabled());
     size_t musicBefore = Events("music").size();
     Click("MusicToggle");
@@ -41,6 +47,7 @@ TEST_F(SettingsPanel, SwitchesChangeTheSettingsAndWhatThePlayerHearsAndFeels) {
     Click("MusicToggle");
     EXPECT_EQ(Events("music").back()["playing"], true) << "on again: from the top";
     EXPECT_EQ(looks(s.musicImage), std::pair(true, false));
+    EXPECT_EQ(icons()[1], "icon_music") << "back to its on look";
 
     Click("SettingsCloseButton");
     engine->services().trace->ClearRecorded();
@@ -78,6 +85,8 @@ TEST_F(SettingsPanel, ShowingThePanelWithMusicOffStopsItAndTheStoredHapticsApply
     auto& s = *ui().settingPanel->gameObject().GetComponent<Settings>();
     EXPECT_FALSE(s.musicImage->gameObject().GetChild(0)->activeSelf());
     EXPECT_TRUE(s.musicImage->gameObject().GetChild(1)->activeSelf());
+    EXPECT_EQ(s.musicIcon->sprite, "icon_music_off") << "a stored setting shows on its icon too";
+    EXPECT_EQ(s.hapticIcon->sprite, "icon_haptic_off");
 }
 
 }  // namespace
