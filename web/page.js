@@ -87,7 +87,13 @@
             barText.textContent = 'The game stopped: ' + what;
             window.plankfallAborted = String(what);
         },
+        // The program ended at once (the driver's `kill`): the same report as a normal end.
+        quit: function (status, toThrow) {
+            Module.onPlankfallExit(status);
+            throw toThrow;
+        },
         onPlankfallExit: function (status) {
+            if (window.plankfallExitStatus !== undefined) return;
             window.plankfallExitStatus = status;
             if (!headless) return;
             var text = trace.join('\n') + (trace.length ? '\n' : '');
