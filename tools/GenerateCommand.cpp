@@ -196,6 +196,8 @@ LevelPlan PlanFor(const std::string& set, int n) {
             p.lockedScrewed = 0;
             p.colours = 2 + n / 6;
             p.wrong = 2 + n / 8;
+            // Colours are the puzzle here: two spare holes for the first ten days, as the month began.
+            p.parking = at < 30 ? 2 + Breather(at) : 1 + Breather(at);
             lp.minMoves = p.wrong;
             lp.minStuck = 0;
             lp.maxStuck = 0.3 + n * 0.015;
