@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlBrowser.h"
 #include "platform/sdl/SdlPrefPath.h"
 #include "platform/sdl/SdlWindowApp.h"
 #include "platform/ui/UiElements.h"
@@ -22,7 +23,7 @@ WindowGame::~WindowGame() {
     Finish();
 }
 
-bool WindowGame::Start(const Options& options) {
+bool WindowGame::Start(const Options& options, const std::function<void(pf::Engine&)>& platform) {
 #ifdef __GLIBC__
     // One heap for the main thread and one shared by every other: the start-up workers and the driver's
     // threads allocate little, and each heap of its own would keep what they freed resident for good.
@@ -33,9 +34,12 @@ bool WindowGame::Start(const Options& options) {
         status_ = status;
         return false;
     };
+    browser_ = std::make_unique<pf::SdlBrowser>();
     engine_ = std::make_unique<pf::Engine>(pf::EngineConfig{options.seed});
     pf::Engine& engine = *engine_;
     auto& services = engine.services();
+    // The privacy-policy page opens in the system's browser (a new tab in a web build).
+    services.browser = browser_.get();
     // The trace as the headless driver writes it, for tests that drive the real window from outside.
     if (options.traceFile) {
         trace_.open(*options.traceFile, std::ios::trunc);
@@ -55,6 +59,7 @@ bool WindowGame::Start(const Options& options) {
     services.ownCalendar = std::make_unique<pf::SystemCalendarClock>();
     services.calendar = services.ownCalendar.get();
     InstallPreferences(engine, options.dataDir ? *options.dataDir : pf::SdlPrefPath());
+    if (platform) platform(engine);
     if (!ApplyStandIns(engine, options)) return fail(2);
     // The boot screen shows no level: the level files are read while the first frames are made.
     const bool levelsLater = options.startScreen.empty();

@@ -1,5 +1,6 @@
 #pragma once
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "app/Options.h"
@@ -7,6 +8,7 @@
 namespace pf {
 class Engine;
 class SdlAudio;
+class SdlBrowser;
 class WindowLoop;
 struct WindowOptions;
 }  // namespace pf
@@ -23,7 +25,9 @@ class WindowGame {
 
     // Sets the game up and opens the window. False when it cannot run (the reason is logged); Finish()
     // then gives the exit status.
-    bool Start(const Options& options);
+    // `platform`, when given, runs once the stores and the stand-ins are made and before any screen: a
+    // host puts its own device and storage in place there.
+    bool Start(const Options& options, const std::function<void(pf::Engine&)>& platform = {});
     // One frame. False once the game is over (the player quit, the frame budget, bad content); call
     // Finish() then.
     bool Frame();
@@ -36,8 +40,9 @@ class WindowGame {
 
   private:
     std::unique_ptr<Options> options_;
-    // Made before the engine, so it outlives every line the engine writes.
+    // Made before the engine, so they outlive every line the engine writes and every page it opens.
     std::ofstream trace_;
+    std::unique_ptr<pf::SdlBrowser> browser_;
     std::unique_ptr<pf::Engine> engine_;
     std::unique_ptr<pf::SdlAudio> audio_;
     std::unique_ptr<pf::WindowOptions> window_;

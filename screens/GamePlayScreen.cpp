@@ -16,8 +16,10 @@
 #include "screens/DeadEndWatch.h"
 #include "screens/HudMotion.h"
 #include "screens/LevelField.h"
+#include "screens/RowLayout.h"
 #include "screens/Settings.h"
 #include "screens/StorePanels.h"
+#include "screens/TipLine.h"
 #include "screens/UIManager.h"
 #include "screens/UiLayout.h"
 #include "startup/SoundsManager.h"
@@ -91,11 +93,11 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
         if (item == 1) ui.unscrewBtn = &btn;
     }
 
-    // Between the counters and the board when the board has no way out left, with rings on the undo and
-    // the replay below.
-    pf::GameObject& deadEnd = L.Picture(&hud, "DeadEndNotice", 360, 300, 600, 104, "badge");
-    L.Label(&deadEnd, "DeadEndText", "No way out from here", 360, 282, 560, 50, 36, kWhite);
-    L.Label(&deadEnd, "DeadEndHelp", "Undo a move or replay the part", 360, 326, 560, 34, 24, kWhite);
+    // Between the tips' strip and the board when the board has no way out left, with rings on the undo
+    // and the replay below.
+    pf::GameObject& deadEnd = L.Picture(&hud, "DeadEndNotice", 360, 318, 600, 94, "badge");
+    L.Label(&deadEnd, "DeadEndText", "No way out from here", 360, 302, 560, 46, 34, kWhite);
+    L.Label(&deadEnd, "DeadEndHelp", "Undo a move or replay the part", 360, 342, 560, 30, 22, kWhite);
     for (float x : {420.0f, 540.0f})
         L.Picture(&deadEnd, x < 500 ? "DeadEndUndoRing" : "DeadEndReplayRing", x, kBoosterY, 150, 150,
                   "hint_ring");
@@ -103,10 +105,10 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     // On an object of its own: it watches a part made by the driver's `load` too, with the HUD hidden.
     auto& watch = L.Node(&canvas, "DeadEndWatch", 360, 640, 10, 10).AddComponent<DeadEndWatch>();
     watch.notice = &deadEnd.AddComponent<Panel>(Panel::kKept);
-    // The hint: under the pause control, apart from the booster row.
+    // The hint: at the end of the booster row, beside the four boosters.
     pf::Button& hint =
-        L.Control(&hud, "HintButton", "", 650, 210, 80, 80, "button", [&watch] { watch.OfferHint(); });
-    L.Picture(&hint.gameObject(), "HintIcon", 650, 210, 56, 56, "icon_hint");
+        L.Control(&hud, "HintButton", "", 655, kBoosterY, 84, 84, "button", [&watch] { watch.OfferHint(); });
+    L.Picture(&hint.gameObject(), "HintIcon", 655, kBoosterY, 58, 58, "icon_hint");
     danger.greet.push_back(&hint.gameObject());
     // Over the pieces of the board, in the world: the rings of the hint's move.
     for (pf::GameObject** mark : {&watch.screwMark, &watch.holeMark}) {
@@ -116,6 +118,13 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
         m.SetActive(false);
         *mark = &m;
     }
+    // The lesson's words and the first-time tips, between the top bar and the board.
+    pf::GameObject& tipStrip = L.Picture(&hud, "TipStrip", 360, 236, 660, 68, "panel");
+    auto& tips = hud.AddComponent<TipLine>();
+    tips.screen = &ui;
+    tips.strip = &tipStrip;
+    tips.line = &L.Label(&tipStrip, "TipText", "", 360, 236, 620, 52, 30);
+    tipStrip.SetActive(false);
 
     pf::GameObject& marker = L.Picture(&canvas, "PartTwoMarker", 360, 170, 200, 44, "badge");
     L.Label(&marker, "PartTwoText", "Part 2", 360, 170, 180, 40, 28, kWhite);
@@ -139,22 +148,23 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
 }
 
 // The calendar panel: month header with its arrows, the weekday heading, 6 rows of 7 day cells, the
-// progress bar with its reward tiers, and the play, play-with-ad and close controls.
+// progress bar with its reward tiers, and the play, play-with-ad and close controls. The window lies
+// between the counters and the tab bar.
 void BuildCalendar(Layout& L, pf::GameObject& canvas, UIManager& ui) {
-    pf::GameObject& panel = L.Modal(&canvas, "CalendarPanel", "Daily Challenge", 1120);
+    pf::GameObject& panel = L.Modal(&canvas, "CalendarPanel", "Daily Challenge", 980, 570);
     ui.calendarPanel = &panel.AddComponent<Panel>();
     auto& cal = panel.AddComponent<Calendar>();
     cal.screen = &ui;
-    cal.MonthAndYear = &L.Label(&panel, "MonthAndYear", "", 360, 235, 380, 60, 40);
-    L.Control(&panel, "CalendarPrevButton", "<", 130, 235, 80, 70, "button_blue",
+    cal.MonthAndYear = &L.Label(&panel, "MonthAndYear", "", 360, 225, 380, 60, 40);
+    L.Control(&panel, "CalendarPrevButton", "<", 130, 225, 80, 70, "button_blue",
               [&cal] { cal.SwitchMonth(-1); });
-    L.Control(&panel, "CalendarNextButton", ">", 590, 235, 80, 70, "button_blue",
+    L.Control(&panel, "CalendarNextButton", ">", 590, 225, 80, 70, "button_blue",
               [&cal] { cal.SwitchMonth(1); });
 
-    constexpr float kCell = 78, kStepX = 80, kStepY = 84, kTop = 385;
+    constexpr float kCell = 74, kStepX = 80, kStepY = 78, kTop = 365;
     const char* weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     for (int c = 0; c < 7; ++c)
-        L.Label(&panel, std::string("Weekday") + weekdays[c], weekdays[c], 360 + (c - 3) * kStepX, 310, 76,
+        L.Label(&panel, std::string("Weekday") + weekdays[c], weekdays[c], 360 + (c - 3) * kStepX, 295, 76,
                 36, 24, c == 0 ? pf::Color{0.7f, 0.2f, 0.1f, 1} : kInk);
     for (int r = 0; r < 6; ++r) {
         pf::GameObject& week = L.Node(&panel, "Week" + std::to_string(r), 360, kTop + r * kStepY, 560, kCell);
@@ -173,7 +183,7 @@ void BuildCalendar(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     }
 
     // The reward tiers along the bar: each icon stands over the end of its tier.
-    constexpr float kBarX = 360, kBarY = 935, kBarW = 520, kBarH = 36;
+    constexpr float kBarX = 360, kBarY = 860, kBarW = 520, kBarH = 36;
     L.Picture(&panel, "ProgressBarBack", kBarX, kBarY, kBarW, kBarH, "bar_bg");
     pf::GameObject& fill =
         L.Picture(&panel, "ProgressBarFill", kBarX, kBarY, kBarW - 8, kBarH - 10, "bar_fill");
@@ -194,10 +204,14 @@ void BuildCalendar(Layout& L, pf::GameObject& canvas, UIManager& ui) {
         cal.levelRange.push_back(tier);
     }
 
-    pf::Button& play = L.Control(&panel, "DailyPlayButton", "Play", 240, 1050, 250, 100, "button_green",
+    // Play alone in the middle; with the play-with-ad control beside it, the two centred together.
+    constexpr float kPlayY = 975;
+    pf::GameObject& row = L.Node(&panel, "DailyPlayRow", 360, kPlayY, 560, 100);
+    row.AddComponent<RowLayout>();
+    pf::Button& play = L.Control(&row, "DailyPlayButton", "Play", 360, kPlayY, 250, 100, "button_green",
                                  [&cal] { cal.PlayLevel(false); });
     cal.playText = play.gameObject().GetChild(0)->GetComponent<pf::Text>();
-    pf::Button& ad = L.Control(&panel, "DailyPlayAdButton", "Watch Ad", 490, 1050, 220, 100, "button",
+    pf::Button& ad = L.Control(&row, "DailyPlayAdButton", "Watch Ad", 490, kPlayY, 220, 100, "button",
                                [&cal] { cal.PlayLevel(true); });
     cal.playAdBtn = &ad.gameObject();
     cal.playAdBtn->SetActive(false);

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/JsonLimits.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 #include "platform/scene/Engine.h"
 #include "state/GameConstants.h"
 
@@ -46,16 +48,17 @@ class Reader {
             return Refuse(
                 key, v,
                 "must be " + std::to_string(minLength) + " to " + std::to_string(maxLength) + " bytes long");
+        // Shown in the reminders and saved in the record, where bytes that are not UTF-8 cannot be kept.
+        if (!pf::IsUtf8(t)) return Refuse(key, v, "is not UTF-8 text");
         return t;
     }
     // A decimal number written with a point, whatever the device's regional settings.
     std::optional<float> Decimal(const char* key, float min, float max) {
         pf::ConfigValue v = service_.GetValue(key);
         const std::string& t = v.StringValue();
-        float f = 0;
-        auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), f, std::chars_format::fixed);
-        if (t.empty() || ec != std::errc() || p != t.data() + t.size() || !std::isfinite(f))
-            return Refuse(key, v, "is not a decimal number");
+        std::optional<float> parsed = pf::ParseFloat(t, pf::NumberForm::Fixed);
+        if (!parsed) return Refuse(key, v, "is not a decimal number");
+        const float f = *parsed;
         if (f < min || f > max) return Refuse(key, v, "is outside " + Plain(min) + " to " + Plain(max));
         return f;
     }
@@ -64,11 +67,7 @@ class Reader {
     const std::vector<std::string>& refused() const { return refused_; }
 
   private:
-    static std::string Plain(float f) {
-        char buf[32];
-        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, f);
-        return std::string(buf, ec == std::errc() ? p : buf);
-    }
+    static std::string Plain(float f) { return pf::ShortestText(f); }
     std::nullopt_t Refuse(const char* key, const pf::ConfigValue& v, const std::string& why) {
         refused_.push_back(key);
         const std::string& text = v.StringValue();
@@ -103,7 +102,8 @@ constexpr FirebaseRemote::IntRange kSwitch{0, 1};
 constexpr FirebaseRemote::IntRange kIdleSeconds{10, 3600};  // below 10 s the wait panel blocks play
 constexpr FirebaseRemote::IntRange kCash{0, 1000};
 constexpr FirebaseRemote::IntRange kWarningSeconds{0, 600};
-constexpr FirebaseRemote::IntRange kNotifyMinutes{-525600, 525600};  // up to a year either way
+constexpr FirebaseRemote::IntRange kNotifyMinutes{-GameConstants::kNotifyTimeRange,
+                                                  GameConstants::kNotifyTimeRange};
 constexpr FirebaseRemote::IntRange kTickets{0, 1000};
 constexpr float kLoadingMin = 0, kLoadingMax = 1;  // 9 - 10 x loadingTime bar units: 9 down to none
 

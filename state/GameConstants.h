@@ -86,6 +86,8 @@ class GameConstants {
     std::string notifyTitle = "Take a Puzzle Break!";
     std::string notifyDesc = "Relax and unwind with our puzzles. Your next challenge is waiting!";
     int notifyTime = 24;
+    // The reminder delay a record may hold, saved or remote: up to a year either way, in minutes.
+    static constexpr int kNotifyTimeRange = 525600;
     std::string LastChallengeActivation = "";
     std::string StartDay = "";
     int monthStartDay = 0;
@@ -95,6 +97,11 @@ class GameConstants {
     int rewardMonth = 1;
     bool showRateUs = true;
     int showRateUsAt = 2;
+    // The one-line tips the HUD shows once: at the first hard part, the first locked hole and the first
+    // cage level a player meets. Appended last: a record saved before them reads as none shown yet.
+    bool hardPartTipShown = false;
+    bool lockTipShown = false;
+    bool cageTipShown = false;
 
     bool operator==(const GameConstants&) const = default;
 

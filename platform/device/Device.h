@@ -18,7 +18,8 @@ class IDevice {
     virtual void SetScreenNeverSleeps(bool on) = 0;
     virtual void SetMultiTouch(bool on) = 0;
     virtual void SetRunInBackground(bool on) = 0;
-    // Opens an https address in the browser; anything else is refused. Returns whether it was opened.
+    // Opens the build's privacy-policy page (an https address) in the browser; any other address is
+    // refused with a log line. Returns whether it was opened.
     virtual bool OpenURL(const std::string& url) = 0;
     virtual void Quit() = 0;
     virtual bool quitRequested() const = 0;

@@ -56,10 +56,16 @@ void StandInDevice::SetTargetFrameRate(int fps) {
 }
 
 bool StandInDevice::OpenURL(const std::string& url) {
-    bool ok = url.rfind("https://", 0) == 0;
-    trace_->Emit("open_url", {{"url", url}, {"opened", ok}});
-    if (!ok) Log::Error("Refused to open an address that is not https: " + url);
-    return ok;
+    const bool accepted = url.rfind("https://", 0) == 0 && url == openableUrl;
+    if (!accepted) {
+        Log::Error("Refused to open an address other than the privacy-policy page (" + openableUrl +
+                   "): " + url);
+        trace_->Emit("open_url", {{"url", url}, {"opened", false}, {"browser", browser_ != nullptr}});
+        return false;
+    }
+    const bool opened = !browser_ || browser_->OpenUrl(url);
+    trace_->Emit("open_url", {{"url", url}, {"opened", opened}, {"browser", browser_ != nullptr}});
+    return opened;
 }
 
 void StandInDevice::Quit() {

@@ -25,7 +25,7 @@ Services::Services()
       ownHaptics(std::make_unique<StandInHaptics>(trace)),
       ownPrefs(std::make_unique<MemoryPreferences>()),
       ownDefaultPrefs(std::make_unique<MemoryPreferences>()),
-      ownDevice(std::make_unique<StandInDevice>(trace)),
+      ownDevice(std::make_unique<StandInDevice>(trace, browser)),
       ownEventAnalytics(std::make_unique<StandInEventAnalytics>(trace, eventLog)),
       ownDesignAnalytics(std::make_unique<StandInDesignAnalytics>(trace, eventLog)),
       ownAdNetwork(std::make_unique<StandInAdNetworkSdk>(trace)),

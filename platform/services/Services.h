@@ -6,6 +6,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Trace.h"
+#include "platform/device/Browser.h"
 #include "platform/device/Device.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/lifecycle/Lifecycle.h"
@@ -38,6 +39,9 @@ struct Services {
     // The app's default preferences, where the consent service writes its outcome (a store of its own).
     IPreferences* defaultPrefs = nullptr;
     IDevice* device = nullptr;
+    // The system's web browser, for the addresses the device accepts to open; none by default (the
+    // trace alone hears of them). Set by the window build, owned by whoever sets it.
+    IBrowser* browser = nullptr;
     IEventAnalytics* eventAnalytics = nullptr;
     IDesignAnalytics* designAnalytics = nullptr;
     IAdNetworkSdk* adNetwork = nullptr;

@@ -67,8 +67,9 @@ void StandInRemoteConfig::Configure(const nlohmann::json& config) {
                 Log::Warning("Stand-in remote configuration: \"values\" must be an object; ignored");
                 continue;
             }
-            for (auto& [k, v] : value.items())
-                SetServerValue(k, v.is_string() ? v.get<std::string>() : v.dump());
+            std::map<std::string, std::string> values;
+            for (auto& [k, v] : value.items()) values[k] = v.is_string() ? v.get<std::string>() : v.dump();
+            SetServerValues(std::move(values));
         } else {
             Log::Warning("Stand-in remote configuration: unknown setting \"" + key + "\"; ignored");
         }
@@ -78,6 +79,36 @@ void StandInRemoteConfig::Configure(const nlohmann::json& config) {
 void StandInRemoteConfig::SetServerValue(const std::string& key, const std::string& value) {
     std::lock_guard lock(m_);
     server_[key] = value;
+}
+
+void StandInRemoteConfig::SetServerValues(std::map<std::string, std::string> values) {
+    std::lock_guard lock(m_);
+    server_ = std::move(values);
+}
+
+const std::map<std::string, std::string>& StandInRemoteConfig::DefaultServerValues() {
+    static const std::map<std::string, std::string> values = {
+        {"MaxMemoryLimit", "1024"},
+        {"Show_Max_Ads", "true"},
+        {"canShowAdmobeAds", "true"},
+        {"Show_Ads_With_Version", "true"},
+        {"Version_Number", ""},
+        {"MaxAdmob_Impression", "1"},
+        {"LevelPerAd", "1"},
+        {"InterStartLevel", "2"},
+        {"Mrec_Ads", "1"},
+        {"Idle_Wait_Time", "60"},
+        {"Cash_Per_Level", "2"},
+        {"Loading_Time", "0.5"},
+        {"WarningZone", "15"},
+        {"Notify_Title", "Take a Puzzle Break!"},
+        {"Notify_Desc", "Relax and unwind with our puzzles. Your next challenge is waiting!"},
+        {"Notify_Time", "24"},
+        {"DogLevelAt", "4"},
+        {"Ad_Ticket_In_Shop", "3"},
+        {"RateUsAt", "2"},
+    };
+    return values;
 }
 
 void StandInRemoteConfig::Report(const std::string& call, nlohmann::json fields) {

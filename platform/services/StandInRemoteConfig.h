@@ -4,7 +4,10 @@
 //   {"dependencies": "Available" | "UnavailableOther" | ..., "checkSeconds": 0.1,
 //    "fetch": "success" | "failure" | "pending", "failureReason": "error" | "throttled" | "invalid",
 //    "fetchSeconds": 0.3, "activateSeconds": 0.05, "values": {"Idle_Wait_Time": "45", ...}}
-// Values are texts; a number or truth value in the settings is taken as its JSON text.
+// Values are texts; a number or truth value in the settings is taken as its JSON text. Until "values"
+// is given the server answers with the published configuration a real project starts from: the nineteen
+// tuning keys at the game's default values (DefaultServerValues). "values" replaces that answer whole, so
+// a configuration that lacks a key can be served.
 #pragma once
 #include <map>
 #include <mutex>
@@ -23,7 +26,11 @@ class StandInRemoteConfig : public IRemoteConfig {
         : trace_(trace), log_(log), replies_(replies) {}
     // Main thread, before the game starts. A refused member is logged and keeps its value.
     void Configure(const nlohmann::json& config);
+    // One key of the server's answer, over what it holds.
     void SetServerValue(const std::string& key, const std::string& value);
+    // The server's whole answer.
+    void SetServerValues(std::map<std::string, std::string> values);
+    static const std::map<std::string, std::string>& DefaultServerValues();
 
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override;
     void FetchAsync(std::chrono::seconds cacheExpiration, std::function<void()> done) override;
@@ -43,7 +50,7 @@ class StandInRemoteConfig : public IRemoteConfig {
     EventLog& log_;
     StandInReplies& replies_;
     mutable std::mutex m_;
-    std::map<std::string, std::string> server_, fetched_, active_;
+    std::map<std::string, std::string> server_ = DefaultServerValues(), fetched_, active_;
     bool hasFetched_ = false;
     FetchStatus last_ = FetchStatus::Success;
     FetchFailureReason lastReason_ = FetchFailureReason::Error;

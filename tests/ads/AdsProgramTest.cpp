@@ -75,7 +75,8 @@ AdRun RunAds(const std::string& script, const std::string& standIns = "{}",
         prefs["GameData"] = record.dump();
         std::ofstream(dir / "data" / "prefs.json") << prefs.dump();
     }
-    std::ofstream(dir / "standins.json") << standIns;
+    std::ofstream(dir / "standins.json")
+        << (record.empty() ? standIns : pftest::KeepingSavedTuning(standIns));
     AdRun r;
     static_cast<ProgramRun&>(r) =
         pftest::RunPlankfall(script, dir.path(),

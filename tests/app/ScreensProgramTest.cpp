@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/device/Browser.h"
 #include "tests/platform/storage/TempDir.h"
 #include "tests/support/RunPlankfall.h"
 #include "tests/support/TestLevelMoves.h"
@@ -21,7 +22,7 @@ pftest::ProgramRun RunGame(const pftest::TempDir& dir, const std::string& script
                            const std::string& standIns = "{}", const std::string& assets = "") {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "prefs.json") << nlohmann::json{{"GameData", record}}.dump();
-    std::ofstream(dir / "standins.json") << standIns;
+    std::ofstream(dir / "standins.json") << pftest::KeepingSavedTuning(standIns);
     std::string assetDir = assets == "shipped" ? std::string(PLANKFALL_SOURCE_DIR) + "/assets" : "";
     if (assetDir.empty()) {
         // The two test levels, and the first of them again as the only cage level.
@@ -131,6 +132,21 @@ wait 4
     EXPECT_EQ(heard, (std::vector<std::string>{"music off", "Music switch", "music on", "Music switch",
                                                "music on"}));
     EXPECT_EQ(Values(r, "outcome", "kind"), std::vector<std::string>{"part_won"});
+}
+
+// The settings' Privacy Policy control asks for the build's policy page; headless there is no browser,
+// and the trace says which address was opened.
+TEST(ScreensProgram, ThePrivacyPolicyControlOpensTheBuildsPolicyPage) {
+    pftest::TempDir dir;
+    auto r =
+        RunGame(dir, "wait 5\nclick SettingsButton\nclick PolicyButton\nclick SettingsCloseButton\n", "{}");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto opened = r.Events("open_url");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]["url"], pf::PrivacyPolicyUrl());
+    EXPECT_EQ(opened[0]["opened"], true);
+    EXPECT_EQ(opened[0]["browser"], false);
+    for (auto& l : r.Events("log")) EXPECT_NE(l["level"], "error") << l.dump();
 }
 
 TEST(ScreensProgram, FourOrFiveStarsRunTheStoreReviewAndAFailedRequestClosesThePromptAfterASecond) {

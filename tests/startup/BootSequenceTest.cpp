@@ -2,6 +2,7 @@
 // 2 s apart, its flags read at the moment of each step, and the app-open ad on the return to the
 // foreground.
 #include "levels/GameManager.h"
+#include "platform/services/StandInRemoteConfig.h"
 #include "startup/Data.h"
 #include "tests/startup/BootFixture.h"
 
@@ -51,7 +52,9 @@ TEST_F(BootSequence, StepsRunInOrderAndTheRoutinesKeepTheirPauses) {
 }
 
 TEST_F(BootSequence, MediationSkippedWhileNotAllowedIsStartedAtALaterLevelChange) {
-    GameConstants::canShowMaxAds = false;
+    // The operator's configuration switches the mediation ads off for this run (read at 2 s).
+    dynamic_cast<pf::StandInRemoteConfig&>(*engine->services().remoteConfig)
+        .SetServerValue("Show_Max_Ads", "false");
     Boot();
     Seconds(5);
     EXPECT_EQ(CountSteps("AdSequence"), 1);

@@ -277,6 +277,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"MissingMaxMemoryLimit", {{"MaxMemoryLimit", ""}}, kFresh, {}}),
     [](const ::testing::TestParamInfo<BadValue>& info) { return info.param.name; });
 
+// A start with no stand-in settings at all: the remote configuration serves its nineteen keys at their
+// default values, which are applied, and the log holds no warning and no error from boot to a level.
+TEST_F(ServicesProgram, ADefaultStartAppliesTheDefaultConfigurationAndWarnsOfNothing) {
+    pftest::ProgramRun r = pftest::RunPlankfall(std::string("wait 4\n") + kPlayScript, dir.path(),
+                                                "--data-dir " + (dir / "data").string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto applied = Steps(r, "remote_config", "applied");
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0]["keys"], 19);
+    EXPECT_TRUE(applied[0]["rejected"].empty());
+    EXPECT_EQ(applied[0]["versionGate"], false);
+    auto dumps = r.Events("dump");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["tuning"], kFresh);
+    EXPECT_EQ(dumps[0]["level"]["started"], true);
+    for (auto& l : r.Events("log")) EXPECT_EQ(l["level"], "info") << l.dump();
+    EXPECT_EQ(r.err.find("arning"), std::string::npos) << r.err;
+}
+
 TEST_F(ServicesProgram, AFailedDependencyCheckLogsItsStatusAndNoEventGoesOutInThatRun) {
     pftest::ProgramRun r =
         Run({{"remoteConfig", {{"dependencies", "UnavailableUpdaterequired"}, {"values", Values(kServed)}}}},

@@ -27,14 +27,29 @@ struct ProgramRun {
     }
 };
 
+// Stand-in settings (JSON text) for a run that plays on the tuning of a saved record: the remote
+// configuration's fetch fails, as offline, so the configuration the stand-in serves by default does not
+// replace the saved values two seconds in. Settings that name the remote configuration stay as they are.
+inline std::string KeepingSavedTuning(const std::string& standIns) {
+    nlohmann::json settings = nlohmann::json::parse(standIns);
+    if (settings.is_object() && !settings.contains("remoteConfig"))
+        settings["remoteConfig"] = {{"fetch", "failure"}};
+    return settings.dump();
+}
+
 // `dir` holds the script and standard error (it is made if missing); `args` are further options such as
-// "--data-dir D --assets A".
+// "--data-dir D --assets A". With `timeoutSeconds`, a program still running then is killed (status 124,
+// or 137 when it ignored the first signal), so a test of a hang reports it instead of hanging itself.
+// `env`, when given, is the environment of the run as `env` takes it ("-u XDG_DATA_HOME HOME=/tmp/x").
 inline ProgramRun RunPlankfall(const std::string& script, const std::filesystem::path& dir,
-                               const std::string& args) {
+                               const std::string& args, int timeoutSeconds = 0,
+                               const std::string& env = "") {
     std::filesystem::create_directories(dir);
     const auto scriptPath = dir / "script.txt", errPath = dir / "err.txt";
     std::ofstream(scriptPath) << script;
-    std::string cmd = std::string(PLANKFALL_BINARY) + " --headless " + scriptPath.string() + " " + args +
+    std::string cmd = (env.empty() ? "" : "env " + env + " ") +
+                      (timeoutSeconds > 0 ? "timeout -k 5 " + std::to_string(timeoutSeconds) + " " : "") +
+                      std::string(PLANKFALL_BINARY) + " --headless " + scriptPath.string() + " " + args +
                       " 2>" + errPath.string();
     ProgramRun r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -52,6 +67,11 @@ inline ProgramRun RunPlankfall(const std::string& script, const std::filesystem:
     err << std::ifstream(errPath).rdbuf();
     r.err = err.str();
     return r;
+}
+
+inline ProgramRun RunPlankfall(const std::string& script, const std::filesystem::path& dir,
+                               const std::string& args, const std::string& env) {
+    return RunPlankfall(script, dir, args, 0, env);
 }
 
 }  // namespace pftest

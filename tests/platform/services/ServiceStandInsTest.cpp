@@ -1,10 +1,13 @@
 // The outside-service stand-ins: the remote configuration server and the consent service answer from
-// threads of their own at the frame their latency reaches; the consent form is drawn over everything,
-// answered by its controls, and its outcome lands in the default preferences and lasts.
+// threads of their own (the main thread where there are none) at the frame their latency reaches; the consent
+// form is drawn over everything, answered by its controls, and its outcome lands in the default preferences
+// and lasts.
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include "platform/core/Background.h"
+#include "platform/device/Browser.h"
 #include "platform/render/DrawList.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/StandInConsent.h"
@@ -102,11 +105,13 @@ TEST_F(StandIns, RemoteConfigurationAnswersOnOtherThreadsAfterItsLatencies) {
     EXPECT_LT(checkedAt, 0);
     Frames(2);
     EXPECT_NEAR(checkedAt, 0.5, 1.0 / 60 + 1e-9);
-    EXPECT_NE(checkedOn, main);
+    EXPECT_EQ(checkedOn != main, pf::Background().threaded())
+        << "a thread of its own where there are threads";
     EXPECT_EQ(remote().LastFetchStatus(), pf::FetchStatus::Pending);
     Frames(62);
     EXPECT_NEAR(fetchedAt, 1.5, 2.0 / 60 + 1e-9);
-    EXPECT_NE(fetchedOn, main);
+    EXPECT_EQ(fetchedOn != main, pf::Background().threaded())
+        << "a thread of its own where there are threads";
     EXPECT_EQ(remote().LastFetchStatus(), pf::FetchStatus::Success);
     EXPECT_EQ(remote().GetValue("Idle_Wait_Time").StringValue(), "") << "fetched but not yet active";
     bool activated = false;
@@ -164,7 +169,8 @@ TEST_F(StandIns, TheConsentFormIsDrawnOverEverythingAndItsAnswerLastsInTheDefaul
     engine.input().PushTap({360, 790});
     Frames(2);
     EXPECT_TRUE(dismissed);
-    EXPECT_NE(dismissedOn, main);
+    EXPECT_EQ(dismissedOn != main, pf::Background().threaded())
+        << "a thread of its own where there are threads";
     EXPECT_FALSE(consent().formShowing());
     EXPECT_EQ(engine.Find("ConsentForm"), nullptr);
     pf::IPreferences& prefs = *engine.services().defaultPrefs;
@@ -184,3 +190,63 @@ TEST_F(StandIns, TheConsentFormIsDrawnOverEverythingAndItsAnswerLastsInTheDefaul
 }
 
 }  // namespace
+
+namespace {
+
+struct RecordingBrowser : pf::IBrowser {
+    std::vector<std::string> asked;
+    bool answer = true;
+    bool OpenUrl(const std::string& url) override {
+        asked.push_back(url);
+        return answer;
+    }
+};
+
+}  // namespace
+
+// The device opens the build's privacy-policy page and nothing else: the address goes to the browser
+// when the build has one (the trace hears of it either way); any other address, a plain http one
+// included, is refused with a log line and never reaches the browser.
+TEST_F(StandIns, TheDeviceOpensOnlyThePolicyPageAndHandsItToTheBrowser) {
+    pf::Services& services = engine.services();
+    services.trace->SetRecording(true);
+    const std::string policy = pf::PrivacyPolicyUrl();
+    ASSERT_EQ(policy.rfind("https://", 0), 0u) << policy;
+    std::string plain = policy;
+    plain.replace(0, 5, "http");
+    RecordingBrowser browser;
+    struct Case {
+        std::string url;
+        bool withBrowser, browserAnswer, opened;
+        int asked;
+        int errors;
+    } cases[] = {
+        {policy, false, true, true, 0, 0},         // headless: the trace line alone
+        {policy, true, true, true, 1, 0},          // the window: the system's browser
+        {policy, true, false, false, 1, 0},        // a browser that fails says why itself
+        {plain, true, true, false, 0, 1},          // not https
+        {policy + "/x", true, true, false, 0, 1},  // another page of the same site
+        {"https://example.org/", true, true, false, 0, 1},
+        {"", true, true, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        browser.asked.clear();
+        browser.answer = c.browserAnswer;
+        services.browser = c.withBrowser ? &browser : nullptr;
+        logs.lines.clear();
+        services.trace->ClearRecorded();
+        EXPECT_EQ(services.device->OpenURL(c.url), c.opened);
+        EXPECT_EQ(static_cast<int>(browser.asked.size()), c.asked);
+        EXPECT_EQ(logs.Has(pf::LogLevel::Error, "Refused to open"), c.errors == 1) << logs.All();
+        std::vector<nlohmann::json> lines;
+        for (auto& l : services.trace->Recorded())
+            if (l["ev"] == "open_url") lines.push_back(l);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]["ev"], "open_url");
+        EXPECT_EQ(lines[0]["url"], c.url);
+        EXPECT_EQ(lines[0]["opened"], c.opened);
+        EXPECT_EQ(lines[0]["browser"], c.withBrowser);
+    }
+    services.browser = nullptr;
+}
