@@ -74,19 +74,22 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
         const char* name;
         const char* icon;
         int item;
-        float x;
     };
-    const Booster boosters[] = {{"UnlockButton", "icon_unlock", 0, 180},
-                                {"UnscrewButton", "icon_unscrew", 1, 300},
-                                {"UndoButton", "icon_undo", 2, 420},
-                                {"ReplayButton", "icon_retry", 3, 540}};
-    for (const Booster& b : boosters) {
+    const Booster boosters[] = {{"UnlockButton", "icon_unlock", 0},
+                                {"UnscrewButton", "icon_unscrew", 1},
+                                {"UndoButton", "icon_undo", 2},
+                                {"ReplayButton", "icon_retry", 3}};
+    // Centred in a row 120 pixels apart, however many there are (five still fit the width).
+    const size_t count = std::size(boosters);
+    for (size_t i = 0; i < count; ++i) {
+        const Booster& b = boosters[i];
         const int item = b.item;
-        pf::Button& btn = L.Control(&powers, b.name, "", b.x, kBoosterY, 100, 100, "button_green",
+        const float x = 360 + 120 * (static_cast<float>(i) - static_cast<float>(count - 1) / 2);
+        pf::Button& btn = L.Control(&powers, b.name, "", x, kBoosterY, 100, 100, "button_green",
                                     [&ui, item] { ui.ShowUnlockItemPanel(item); });
         // Child 0: the usable look; child 1: the unusable one.
-        L.Picture(&btn.gameObject(), std::string(b.name) + "On", b.x, kBoosterY, 64, 64, b.icon);
-        L.Picture(&btn.gameObject(), std::string(b.name) + "Off", b.x, kBoosterY, 64, 64, b.icon, kOff)
+        L.Picture(&btn.gameObject(), std::string(b.name) + "On", x, kBoosterY, 64, 64, b.icon);
+        L.Picture(&btn.gameObject(), std::string(b.name) + "Off", x, kBoosterY, 64, 64, b.icon, kOff)
             .SetActive(false);
         danger.greet.push_back(&btn.gameObject());
         if (item == 2) ui.undoBtn = &btn;
