@@ -107,16 +107,18 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     // On an object of its own: it watches a part made by the driver's `load` too, with the HUD hidden.
     L.Node(&canvas, "DeadEndWatch", 360, 640, 10, 10).AddComponent<DeadEndWatch>().notice =
         &deadEnd.AddComponent<Panel>(Panel::kKept);
-    // The lesson's words and the first-time tips, between the top bar and the board.
-    pf::GameObject& tipStrip = L.Picture(&hud, "TipStrip", 360, 236, 660, 68, "panel");
+    // The lesson's words and the first-time tips, right under the level badge's row and above where the
+    // highest lifted screw reaches (2 units over a hole at the top of the tallest board).
+    pf::GameObject& tipStrip = L.Picture(&hud, "TipStrip", 360, 169, 600, 38, "panel");
     auto& tips = hud.AddComponent<TipLine>();
     tips.screen = &ui;
     tips.strip = &tipStrip;
-    tips.line = &L.Label(&tipStrip, "TipText", "", 360, 236, 620, 52, 30);
+    tips.line = &L.Label(&tipStrip, "TipText", "", 360, 169, 570, 32, 26);
     tipStrip.SetActive(false);
 
-    pf::GameObject& marker = L.Picture(&canvas, "PartTwoMarker", 360, 170, 200, 44, "badge");
-    L.Label(&marker, "PartTwoText", "Part 2", 360, 170, 180, 40, 28, kWhite);
+    // In the top bar between the two counters.
+    pf::GameObject& marker = L.Picture(&canvas, "PartTwoMarker", 360, 34, 160, 40, "badge");
+    L.Label(&marker, "PartTwoText", "Part 2", 360, 34, 140, 36, 26, kWhite);
     marker.SetActive(false);
     ui.levelPart = &marker.AddComponent<Panel>(Panel::kKept);
 
@@ -290,7 +292,7 @@ void BuildCounters(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     cashPop.number = ui.coinText;
     cashPop.parts = {&cash, &cashIcon, &ui.coinText->gameObject()};
     // Between the counters, clear of the banner's strip at the bottom.
-    ui.fpsText = &L.Label(&top, "FpsText", "", 360, 30, 120, 24, 18, {1, 1, 1, 0.8f});
+    ui.fpsText = &L.Label(&top, "FpsText", "", 360, 66, 120, 20, 16, {1, 1, 1, 0.8f});
 }
 
 void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {
