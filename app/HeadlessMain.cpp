@@ -104,6 +104,15 @@ int RunProgram(const Options& options, HeadlessMachine& machine, std::istream& s
 }  // namespace
 
 int RunHeadless(const Options& options) {
+    // A headless run writes its data folder as it plays: never the player's own save.
+    if (const std::string dir = DataDirFor(options); IsWindowSaveDir(dir)) {
+        std::cerr << "plankfall: " << dir
+                  << " is the window's save folder; a headless run does not write there. Replay a copy of "
+                     "it: cp -r "
+                  << WindowSaveDir() << " /tmp/plankfall-save && plankfall --headless SCRIPT --data-dir "
+                  << "/tmp/plankfall-save\n";
+        return 2;
+    }
     std::ifstream file;
     if (options.script != "-") {
         file.open(options.script);
