@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/CheckerPartSearch.h"
 #include "game/Screens.h"
 #include "levels/LevelCatalog.h"
 #include "platform/core/Log.h"
@@ -44,6 +45,7 @@ bool SetUpGame(pf::Engine& engine, const Options& options, bool levelsLater) {
         }
     }
     RegisterGameScreens(engine);
+    InstallCheckerPartSearch();
     // The store's review sheet of the stand-in, drawn over every screen while it is open.
     if (auto* review = dynamic_cast<pf::StandInReviewService*>(engine.services().review))
         pf::InstallReviewSheet(engine, *review, {"Plankfall", "screw/1"});

@@ -1,8 +1,5 @@
 #include "app/StandIns.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/JsonLimits.h"
 #include "platform/core/Log.h"
 #include "platform/device/StandInDevice.h"
@@ -14,6 +11,7 @@
 #include "platform/services/StandInNotifications.h"
 #include "platform/services/StandInRemoteConfig.h"
 #include "platform/services/StandInReviewService.h"
+#include "platform/storage/DataFiles.h"
 #include "platform/time/StandInCalendarClock.h"
 
 namespace {
@@ -52,13 +50,17 @@ void ApplyStandIn(pf::Services& services, const std::string& key, const nlohmann
 namespace {
 
 bool ApplyFile(pf::Services& services, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        pf::Log::Error("Stand-in settings: cannot read " + path);
-        return false;
+    std::string text, error;
+    switch (pf::ReadRegularFile(path, kLimits.maxBytes, text, error)) {
+        case pf::FileRead::Missing:
+            pf::Log::Error("Stand-in settings: cannot read " + path + ": there is no such file");
+            return false;
+        case pf::FileRead::Refused:
+            pf::Log::Error("Stand-in settings: cannot read " + path + ": " + error);
+            return false;
+        case pf::FileRead::Read:
+            break;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
     auto config = pf::ParseJsonGuarded(text, error, kLimits);
     if (!config || !config->is_object()) {
         pf::Log::Error("Stand-in settings: " + path + " is not a JSON object" +

@@ -23,7 +23,7 @@ WindowGame::~WindowGame() {
     Finish();
 }
 
-bool WindowGame::Start(const Options& options) {
+bool WindowGame::Start(const Options& options, const std::function<void(pf::Engine&)>& platform) {
 #ifdef __GLIBC__
     // One heap for the main thread and one shared by every other: the start-up workers and the driver's
     // threads allocate little, and each heap of its own would keep what they freed resident for good.
@@ -59,6 +59,7 @@ bool WindowGame::Start(const Options& options) {
     services.ownCalendar = std::make_unique<pf::SystemCalendarClock>();
     services.calendar = services.ownCalendar.get();
     InstallPreferences(engine, options.dataDir ? *options.dataDir : pf::SdlPrefPath());
+    if (platform) platform(engine);
     if (!ApplyStandIns(engine, options)) return fail(2);
     // The boot screen shows no level: the level files are read while the first frames are made.
     const bool levelsLater = options.startScreen.empty();

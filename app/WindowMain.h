@@ -1,5 +1,6 @@
 #pragma once
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "app/Options.h"
@@ -24,7 +25,9 @@ class WindowGame {
 
     // Sets the game up and opens the window. False when it cannot run (the reason is logged); Finish()
     // then gives the exit status.
-    bool Start(const Options& options);
+    // `platform`, when given, runs once the stores and the stand-ins are made and before any screen: a
+    // host puts its own device and storage in place there.
+    bool Start(const Options& options, const std::function<void(pf::Engine&)>& platform = {});
     // One frame. False once the game is over (the player quit, the frame budget, bad content); call
     // Finish() then.
     bool Frame();

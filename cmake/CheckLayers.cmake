@@ -4,9 +4,9 @@
 #   cmake -DROOT=<tree> -DTABLE=docs/engine.md [-DSTRICT=ON] [-DEXPECT=<file>] [-DGRAPH=ON] -P CheckLayers.cmake
 #
 # A file belongs to the row of the longest folder that holds it, and so does a quoted include (a path from
-# the repository root). A folder may always include itself; `<SDL>` and `<box2d>` stand for the SDL and
-# Box2D headers, `*` for everything. An include the row does not allow is a wrong arrow; one listed as a
-# known upward include is let through. Fails on any wrong arrow, on a source in a folder without a row,
+# the repository root). A folder may always include itself; `<SDL>`, `<box2d>` and `<emscripten>` stand
+# for the SDL, Box2D and emscripten headers, `*` for everything. An include the row does not allow is a
+# wrong arrow; one listed as a known upward include is let through. Fails on any wrong arrow, on a source in a folder without a row,
 # and on a table whose allowed arrows run in a circle.
 #   STRICT  also fails on a known upward include that no source uses any more (the table must say what
 #           is true: remove the exception once the include is gone).
@@ -129,6 +129,8 @@ foreach(src IN LISTS sources)
             set(to "<SDL>")
         elseif(name MATCHES "^<box2d/")
             set(to "<box2d>")
+        elseif(name MATCHES "^<emscripten")
+            set(to "<emscripten>")
         else()
             continue()  # the standard library and the other system headers
         endif()

@@ -120,6 +120,7 @@ void GameManager::DestroyPart() {
     if (currentPart) engine().Destroy(*currentPart);
     currentPart = nullptr;
     currentLevelData = nullptr;
+    currentLayout.reset();
 }
 
 void GameManager::StartGame() {
@@ -384,6 +385,7 @@ void GameManager::RigidHaptic() {
 void GameManager::MakePart(const LevelLayout& layout) {
     if (currentPart) engine().Destroy(*currentPart);
     currentPart = &InstantiateLevel(engine(), layout);
+    currentLayout = std::make_shared<const LevelLayout>(layout);
     currentPart->SetActive(true);
     currentLevelData = currentPart->GetComponent<LevelData>();
     levelTime = currentLevelData->levelTime;

@@ -26,6 +26,8 @@ class GameManager : public pf::Component, public BoardGame {
     float timer = 0;
     pf::GameObject* currentPart = nullptr;
     LevelData* currentLevelData = nullptr;
+    // The layout the running part was made from (the board's searches start from it).
+    std::shared_ptr<const LevelLayout> currentLayout;
     std::vector<Layout> easyParts;
     std::vector<Layout> hardParts;
     std::vector<Layout> cageLevel;

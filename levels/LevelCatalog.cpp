@@ -1,15 +1,14 @@
 #include "levels/LevelCatalog.h"
 
 #include <filesystem>
-#include <future>
 #include <mutex>
 
 #include "platform/core/Background.h"
 #include "platform/core/Log.h"
 
 namespace {
-std::future<LevelCatalog>& Pending() {
-    static std::future<LevelCatalog> pending;
+pf::Pending<LevelCatalog>& Pending() {
+    static pf::Pending<LevelCatalog> pending;
     return pending;
 }
 LevelCatalog& Installed() {
@@ -73,28 +72,65 @@ std::shared_ptr<const LevelLayout> LevelRef::Load() const {
     return layout;
 }
 
-LevelCatalog LevelCatalog::LoadFrom(const std::string& dir) {
-    LevelCatalog c;
-    auto folder = [&](const char* name) {
-        std::vector<Layout> refs;
+namespace {
+
+// Reads and checks the catalog one step at a time: a folder's listing, then each of its files.
+class CatalogLoader {
+  public:
+    explicit CatalogLoader(std::string dir) : dir_(std::move(dir)) {}
+    // One step; true once every folder is read. Throws LevelError naming the first bad file.
+    bool Step() {
+        if (folder_ == kFolders) return true;
+        if (!listed_) {
+            List();
+        } else if (next_ < files_.size()) {
+            const std::string& file = files_[next_++];
+            std::string text = ReadLevelText(file);
+            ParseLevel(text, FileName(file));  // the check; the layout itself is made again when played
+            Refs().push_back(LevelRef::File(file, LevelRef::Digest(text)));
+        }
+        if (listed_ && next_ == files_.size()) {
+            ++folder_;
+            listed_ = false;
+        }
+        return folder_ == kFolders;
+    }
+    LevelCatalog Take() { return std::move(catalog_); }
+
+  private:
+    static constexpr size_t kFolders = 4;
+    static constexpr const char* kNames[kFolders] = {"easy", "hard", "cage", "daily"};
+    std::vector<LevelRef>& Refs() {
+        std::vector<LevelRef>* lists[kFolders] = {&catalog_.easyParts, &catalog_.hardParts, &catalog_.cageLevel,
+                                                  &catalog_.dailyLevel};
+        return *lists[folder_];
+    }
+    void List() {
+        listed_ = true;
+        next_ = 0;
+        files_.clear();
         // Absolute, so that a file is found again whatever the working folder is by then.
-        const std::filesystem::path given = std::filesystem::path(dir) / name;
+        const std::filesystem::path given = std::filesystem::path(dir_) / kNames[folder_];
         std::error_code ec;
         std::string path = std::filesystem::absolute(given, ec).string();
         if (ec) path = given.string();
-        if (!std::filesystem::is_directory(path)) return refs;
-        for (const std::string& file : LevelFolderFiles(path)) {
-            std::string text = ReadLevelText(file);
-            ParseLevel(text, FileName(file));  // the check; the layout itself is made again when played
-            refs.push_back(LevelRef::File(file, LevelRef::Digest(text)));
-        }
-        return refs;
-    };
-    c.easyParts = folder("easy");
-    c.hardParts = folder("hard");
-    c.cageLevel = folder("cage");
-    c.dailyLevel = folder("daily");
-    return c;
+        if (std::filesystem::is_directory(path)) files_ = LevelFolderFiles(path);
+    }
+
+    std::string dir_;
+    LevelCatalog catalog_;
+    size_t folder_ = 0, next_ = 0;
+    bool listed_ = false;
+    std::vector<std::string> files_;
+};
+
+}  // namespace
+
+LevelCatalog LevelCatalog::LoadFrom(const std::string& dir) {
+    CatalogLoader loader(dir);
+    while (!loader.Step()) {
+    }
+    return loader.Take();
 }
 
 LevelCatalog& LevelCatalog::Current() {
@@ -106,11 +142,12 @@ LevelCatalog& LevelCatalog::Current() {
 }
 
 void LevelCatalog::LoadInBackground(const std::string& levelsDir) {
-    Pending() = pf::RunInBackground([levelsDir] { return LoadFrom(levelsDir); });
+    auto loader = std::make_shared<CatalogLoader>(levelsDir);
+    Pending() = pf::RunInSlices<LevelCatalog>([loader] { return loader->Step(); }, [loader] { return loader->Take(); });
 }
 
 bool LevelCatalog::BackgroundLoadReady() {
-    return !Pending().valid() || Pending().wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return !Pending().valid() || Pending().ready();
 }
 
 bool LevelCatalog::FinishBackgroundLoad(std::string& error) {

@@ -40,11 +40,13 @@ struct LevelCatalog {
     // leaves it empty, logged).
     static LevelCatalog& Current();
 
-    // Starts LoadFrom(levelsDir) on a worker thread, so the first frame need not wait for the level files.
+    // Starts LoadFrom(levelsDir) beside the frames (pf::Background(): on a worker thread, or a file at a
+    // time between frames where there are no threads), so the first frame need not wait for the files.
     static void LoadInBackground(const std::string& levelsDir);
     // Whether the load LoadInBackground started has ended (true when none is pending). Never waits.
     static bool BackgroundLoadReady();
-    // Waits for the load LoadInBackground started and makes it Current(). False when the content was
+    // Waits for the load LoadInBackground started (without threads: reads what is left of it now) and
+    // makes it Current(). False when the content was
     // refused, with the reason in `error`. True at once when no load is pending. Main thread only.
     static bool FinishBackgroundLoad(std::string& error);
 };

@@ -1,12 +1,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "levels/LevelLayout.h"
 #include "platform/core/JsonLimits.h"
+#include "platform/storage/DataFiles.h"
 
 using nlohmann::json;
 
@@ -233,15 +232,16 @@ LevelLayout ParseLevel(const std::string& text, const std::string& sourceName) {
 
 std::string ReadLevelText(const std::string& path) {
     std::string name = std::filesystem::path(path).filename().string();
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec) throw LevelError(name + ": cannot read: " + ec.message());
-    if (size > kMaxBytes) throw LevelError(name + ": too large: " + std::to_string(size) + " bytes");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LevelError(name + ": cannot open");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text, error;
+    switch (pf::ReadRegularFile(path, kMaxBytes, text, error)) {
+        case pf::FileRead::Missing:
+            throw LevelError(name + ": cannot read: there is no such file");
+        case pf::FileRead::Refused:
+            throw LevelError(name + ": cannot read: " + error);
+        case pf::FileRead::Read:
+            break;
+    }
+    return text;
 }
 
 LevelLayout LoadLevelFile(const std::string& path) {

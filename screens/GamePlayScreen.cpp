@@ -13,10 +13,12 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
 #include "screens/DangerLook.h"
+#include "screens/DeadEndWatch.h"
 #include "screens/HudMotion.h"
 #include "screens/LevelField.h"
 #include "screens/Settings.h"
 #include "screens/StorePanels.h"
+#include "screens/TipLine.h"
 #include "screens/UIManager.h"
 #include "screens/UiLayout.h"
 #include "startup/SoundsManager.h"
@@ -89,6 +91,25 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
         if (item == 2) ui.undoBtn = &btn;
         if (item == 1) ui.unscrewBtn = &btn;
     }
+
+    // Over the booster row when the board has no way out left, with rings on the undo and the replay.
+    pf::GameObject& deadEnd = L.Picture(&hud, "DeadEndNotice", 360, 1010, 600, 104, "badge");
+    L.Label(&deadEnd, "DeadEndText", "No way out from here", 360, 992, 560, 50, 36, kWhite);
+    L.Label(&deadEnd, "DeadEndHelp", "Undo a move or replay the part", 360, 1036, 560, 34, 24, kWhite);
+    for (float x : {420.0f, 540.0f})
+        L.Picture(&deadEnd, x < 500 ? "DeadEndUndoRing" : "DeadEndReplayRing", x, kBoosterY, 124, 124,
+                  "day_ring");
+    deadEnd.SetActive(false);
+    // On an object of its own: it watches a part made by the driver's `load` too, with the HUD hidden.
+    L.Node(&canvas, "DeadEndWatch", 360, 640, 10, 10).AddComponent<DeadEndWatch>().notice =
+        &deadEnd.AddComponent<Panel>(Panel::kKept);
+    // The lesson's words and the first-time tips, between the top bar and the board.
+    pf::GameObject& tipStrip = L.Picture(&hud, "TipStrip", 360, 236, 660, 68, "panel");
+    auto& tips = hud.AddComponent<TipLine>();
+    tips.screen = &ui;
+    tips.strip = &tipStrip;
+    tips.line = &L.Label(&tipStrip, "TipText", "", 360, 236, 620, 52, 30);
+    tipStrip.SetActive(false);
 
     pf::GameObject& marker = L.Picture(&canvas, "PartTwoMarker", 360, 170, 200, 44, "badge");
     L.Label(&marker, "PartTwoText", "Part 2", 360, 170, 180, 40, 28, kWhite);

@@ -129,6 +129,8 @@ class UIManager : public pf::Component, public BoardScreen, public LevelScreen, 
     void ShowWaitPanel() override;
     void HideWaitPanel();
     bool isDangerActive() const { return isZoneActive; }
+    // Where the first level's hand points while it is shown: the screw (else the hole).
+    bool tutorialHandOnScrew() const { return tutorialOnScrew; }
 
     // [SECTION] Results and rewards (UIManagerResults.cpp)
     void ShowPartCompletePanel() override;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 #include "platform/scene/Engine.h"
 #include "state/GameConstants.h"
 
@@ -52,10 +53,9 @@ class Reader {
     std::optional<float> Decimal(const char* key, float min, float max) {
         pf::ConfigValue v = service_.GetValue(key);
         const std::string& t = v.StringValue();
-        float f = 0;
-        auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), f, std::chars_format::fixed);
-        if (t.empty() || ec != std::errc() || p != t.data() + t.size() || !std::isfinite(f))
-            return Refuse(key, v, "is not a decimal number");
+        std::optional<float> parsed = pf::ParseFloat(t, pf::NumberForm::Fixed);
+        if (!parsed) return Refuse(key, v, "is not a decimal number");
+        const float f = *parsed;
         if (f < min || f > max) return Refuse(key, v, "is outside " + Plain(min) + " to " + Plain(max));
         return f;
     }
@@ -64,11 +64,7 @@ class Reader {
     const std::vector<std::string>& refused() const { return refused_; }
 
   private:
-    static std::string Plain(float f) {
-        char buf[32];
-        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, f);
-        return std::string(buf, ec == std::errc() ? p : buf);
-    }
+    static std::string Plain(float f) { return pf::ShortestText(f); }
     std::nullopt_t Refuse(const char* key, const pf::ConfigValue& v, const std::string& why) {
         refused_.push_back(key);
         const std::string& text = v.StringValue();

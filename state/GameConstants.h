@@ -95,6 +95,11 @@ class GameConstants {
     int rewardMonth = 1;
     bool showRateUs = true;
     int showRateUsAt = 2;
+    // The one-line tips the HUD shows once: at the first hard part, the first locked hole and the first
+    // cage level a player meets. Appended last: a record saved before them reads as none shown yet.
+    bool hardPartTipShown = false;
+    bool lockTipShown = false;
+    bool cageTipShown = false;
 
     bool operator==(const GameConstants&) const = default;
 
@@ -146,4 +151,8 @@ class GameConstants {
 
     // Puts every run-time flag back to its program-start default.
     static void ResetRunFlags();
+    // A copy of every run-time flag, and putting such a copy back (a board played aside from the game's
+    // own, between two of its frames, leaves the game's flags as they were).
+    static RunFlags RunFlagsNow() { return run_; }
+    static void RestoreRunFlags(const RunFlags& flags) { run_ = flags; }
 };

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/core/JsonLimits.h"
+#include "platform/core/NumberText.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ void VisitMembers(Record& r, Visitor&& v) {
     v("rewardMonth", r.rewardMonth);
     v("showRateUs", r.showRateUs);
     v("showRateUsAt", r.showRateUsAt);
+    v("hardPartTipShown", r.hardPartTipShown);
+    v("lockTipShown", r.lockTipShown);
+    v("cageTipShown", r.cageTipShown);
 }
 
 template <class Item, class Visitor>
@@ -77,11 +81,7 @@ void VisitMembers(Item& c, Visitor&& v) {
 // "0.30000001192092896". Reading it back as float gives the same float.
 double FloatForJson(float f) {
     if (!std::isfinite(f)) return f;
-    char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
-    double d = f;
-    std::from_chars(buf, end, d);  // locale-free, unlike strtod
-    return d;
+    return pf::ParseDouble(pf::ShortestText(f)).value_or(f);  // locale-free, unlike strtod
 }
 
 [[noreturn]] void Fail(const std::string& path, const std::string& what) {

@@ -9,6 +9,7 @@
 #include "board/Screw.h"
 #include "game/Screens.h"
 #include "levels/GameManager.h"
+#include "levels/LevelBuilder.h"
 #include "platform/headless/ScriptDriver.h"
 #include "platform/scene/Engine.h"
 #include "state/GameConstants.h"
@@ -40,7 +41,42 @@ const char* PartKindName(PartKind kind) {
     return "normal";
 }
 
-BoardSim::BoardSim(const LevelLayout& layout, PartKind kind) : layout_(layout) {
+// The game's statics while an aside board lives, and the level flow that board reports to.
+struct BoardSim::Aside : BoardGame {
+    pf::Engine* engine = pf::Engine::Current();
+    Controller* controller = Controller::Instance;
+    GameConstants::RunFlags flags = GameConstants::RunFlagsNow();
+    bool sound = GameConstants::Instance().Sound;
+    LevelData* level = nullptr;
+
+    ~Aside() override {
+        GameConstants::RestoreRunFlags(flags);
+        GameConstants::Instance().Sound = sound;
+        Controller::Instance = controller;
+        pf::Engine::MakeCurrent(engine);
+    }
+    bool IsGameStarted() const override {
+        return GameConstants::LevelStarted && !GameConstants::LevelComplete;
+    }
+    void FinishGame() override { GameConstants::LevelComplete = true; }
+    void MediumHaptic() override {}
+    LevelData* CurrentLevelData() const override { return level; }
+    const std::vector<std::string>& Sprites(SpriteTable) const override {
+        static const std::vector<std::string> none;
+        return none;
+    }
+};
+
+BoardSim::BoardSim(const LevelLayout& layout, PartKind kind, SimHost host) : layout_(layout) {
+    if (host == SimHost::Aside) {
+        aside_ = std::make_unique<Aside>();
+        GameConstants::ResetRunFlags();
+        GameConstants::isDailyLevel = kind == PartKind::Daily;
+        GameConstants::isCageLevel = kind == PartKind::Cage;
+        GameConstants::Instance().Sound = false;
+        MakeAside(layout);
+        return;
+    }
     GameConstants::ResetRunFlags();
     GameConstants::ResetInstance();
     // The pieces read these while the layout is made (colour sprites) and played (colour rule, dog).
@@ -61,8 +97,36 @@ BoardSim::BoardSim(const LevelLayout& layout, PartKind kind) : layout_(layout) {
     for (pf::GameObject* s : level->allScrews) screws_.push_back(s->GetComponent<Screw>());
 }
 
+// The same steps as the gameplay screen and the driver's `load` take, in the same order, with only the
+// pieces that take part in the physics: the controller with its first trigger area, one frame, the part,
+// its trigger area, the board's Init, one frame.
+void BoardSim::MakeAside(const LevelLayout& layout) {
+    engine_ = std::make_unique<pf::Engine>(pf::EngineConfig{kSeed});
+    pf::GameObject& ctlObj = engine_->CreateObject("Controller");
+    auto& ctl = ctlObj.AddComponent<Controller>();
+    ctl.game = aside_.get();
+    ctl.SetTriggerArea({0, -20}, {60, 20});
+    engine_->Frame(pf::ScriptDriver::kFrame);
+    pf::GameObject& part = InstantiateLevel(*engine_, layout);
+    part.SetActive(true);
+    aside_->level = part.GetComponent<LevelData>();
+    ctl.SetTriggerArea(layout.triggerCenter, layout.triggerSize);
+    GameConstants::LevelStarted = true;
+    ctl.Init();
+    Frames(1);
+    LevelData* level = aside_->level;
+    if (!level) throw LevelError(layout.name + ": the part was not made");
+    planks_ = level->allPlanks;
+    for (pf::GameObject* h : level->allHoles) holes_.push_back(h->GetComponent<Hole>());
+    for (pf::GameObject* s : level->allScrews) screws_.push_back(s->GetComponent<Screw>());
+}
+
 BoardSim::~BoardSim() {
     engine_.reset();
+    if (aside_) {
+        aside_.reset();
+        return;
+    }
     GameConstants::ResetRunFlags();
 }
 

@@ -23,12 +23,20 @@ enum class PartKind { Normal, Cage, Daily };
 
 const char* PartKindName(PartKind kind);
 
+// Where a BoardSim plays: in the whole gameplay screen, as the headless driver plays a part (the checker),
+// or aside from a running game (its own searches): the level's pieces and the controller alone, in an
+// engine of their own made between two of the game's frames. What the pieces share with the game through
+// statics (the current engine, the controller, the run-time flags, the sound switch) is kept aside while
+// such a board lives and put back when it is gone, so it must be made and dropped within one stretch of
+// the game's main thread, with no frame of the game in between. An aside board makes no sound.
+enum class SimHost { GamePlayScreen, Aside };
+
 // A plank's outline in its own frame: its polygon, else its box.
 std::vector<pf::Vec2> PlankCorners(const PlankDef& p);
 
 class BoardSim {
   public:
-    BoardSim(const LevelLayout& layout, PartKind kind);
+    BoardSim(const LevelLayout& layout, PartKind kind, SimHost host = SimHost::GamePlayScreen);
     ~BoardSim();
     BoardSim(const BoardSim&) = delete;
     BoardSim& operator=(const BoardSim&) = delete;
@@ -78,9 +86,12 @@ class BoardSim {
     pf::Engine& engine() { return *engine_; }
 
   private:
+    struct Aside;
     int PlankIndex(const pf::Rigidbody2D* body) const;
+    void MakeAside(const LevelLayout& layout);
 
     const LevelLayout& layout_;
+    std::unique_ptr<Aside> aside_;
     std::unique_ptr<pf::Engine> engine_;
     std::vector<pf::GameObject*> planks_;
     std::vector<Hole*> holes_;

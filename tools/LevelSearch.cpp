@@ -152,6 +152,13 @@ class Search {
 
     // Searches from a board at rest, within `maxStates` expansions.
     SearchResult Run(std::shared_ptr<const Rest> root, int maxStates) {
+        Begin(std::move(root));
+        while (!Step(maxStates, 1 << 30)) {
+        }
+        return result_;
+    }
+
+    void Begin(std::shared_ptr<const Rest> root) {
         Node n;
         n.key = rules_.Key(root->screwHole, root->pins);
         n.h = rules_.Estimate(root->screwHole, root->pins);
@@ -159,29 +166,31 @@ class Search {
         nodes_.push_back(n);
         best_[n.key] = 0;
         open_.push({n.h, n.h, 0});
-        while (!open_.empty()) {
+    }
+
+    // Expands at most `boards` boards; true when the search is over (result_ then holds its outcome).
+    bool Step(int maxStates, int boards) {
+        for (int done = 0; done < boards; ++done) {
+            if (open_.empty()) return Over(true);
             if (result_.states >= maxStates) {
                 result_.reason =
                     "no solution within " + std::to_string(maxStates) + " states (search stopped)";
-                break;
+                return Over(false);
             }
             int id = open_.top().node;
             open_.pop();
             if (closed_.count(nodes_[id].key)) continue;
-            if (Expand(id) || !result_.reason.empty()) break;
+            if (Expand(id) || !result_.reason.empty()) return Over(false);
         }
-        if (!result_.solved && result_.reason.empty())
-            result_.reason = kind_ == PartKind::Daily
-                                 ? "unsolvable: no sequence of moves puts every screw in a hole of its colour"
-                                 : "unsolvable: no sequence of moves frees every plank";
-        result_.seen = static_cast<int>(best_.size());
-        return result_;
+        return false;
     }
+
+    const SearchResult& result() const { return result_; }
 
     // Makes the board of `parent`, plays the move on it and lets it come to rest; null when the move is
     // refused or the board does not come to rest in time.
     std::shared_ptr<const Rest> Play(const Rest& parent, const MoveStep& m) const {
-        BoardSim sim(parent.layout, kind_);
+        BoardSim sim(parent.layout, kind_, options_.host);
         sim.Frames(kSenseFrames);
         if (!sim.Move(m.screw, m.to)) return nullptr;
         int settle = sim.Settle(options_.settleLimit);
@@ -221,6 +230,17 @@ class Search {
     }
 
   private:
+    bool Over(bool emptied) {
+        if (!result_.solved && result_.reason.empty()) {
+            result_.exhausted = emptied;
+            result_.reason = kind_ == PartKind::Daily
+                                 ? "unsolvable: no sequence of moves puts every screw in a hole of its colour"
+                                 : "unsolvable: no sequence of moves frees every plank";
+        }
+        result_.seen = static_cast<int>(best_.size());
+        return true;
+    }
+
     bool Spare(const Rest& r, int from, const Target& t) const {
         return options_.pruneSpareMoves && kind_ != PartKind::Daily && r.pins[from].empty() && t.over.empty();
     }
@@ -317,6 +337,23 @@ bool ReplayFinishes(const LevelLayout& layout, PartKind kind, const SearchOption
     return sim.Finished();
 }
 
+// The board a part starts with (or any board at rest given as a layout), settled and read; null with the
+// reason when it does not come to rest.
+std::shared_ptr<const Rest> MakeRoot(const LevelLayout& layout, PartKind kind, const SearchOptions& options,
+                                     const Rules& rules, std::string& reason) {
+    BoardSim sim(layout, kind, options.host);
+    sim.Frames(options.startFrames);
+    int settle = sim.Settle(options.settleLimit);
+    if (settle < 0) {
+        reason = "the board is not at rest " + std::to_string(options.settleLimit / 60) +
+                 " s after the part starts (a plank keeps swinging)";
+        return nullptr;
+    }
+    auto rest = std::make_shared<Rest>(rules.Read(sim, layout));
+    rest->settle = options.startFrames + settle;
+    return rest;
+}
+
 std::string Num(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.9g", v);
@@ -327,21 +364,9 @@ std::string Num(float v) {
 
 SearchResult SolvePart(const LevelLayout& layout, PartKind kind, const SearchOptions& options) {
     Rules rules(layout, kind);
-    std::shared_ptr<const Rest> root;
-    {
-        BoardSim sim(layout, kind);
-        sim.Frames(options.startFrames);
-        int settle = sim.Settle(options.settleLimit);
-        if (settle < 0) {
-            SearchResult r;
-            r.reason = "the board is not at rest " + std::to_string(options.settleLimit / 60) +
-                       " s after the part starts (a plank keeps swinging)";
-            return r;
-        }
-        auto rest = std::make_shared<Rest>(rules.Read(sim, layout));
-        rest->settle = options.startFrames + settle;
-        root = rest;
-    }
+    SearchResult failed;
+    std::shared_ptr<const Rest> root = MakeRoot(layout, kind, options, rules, failed.reason);
+    if (!root) return failed;
     Search search(layout, kind, options, rules);
     SearchResult result = search.Run(root, options.maxStates);
     if (!result.solved) return result;
@@ -371,6 +396,44 @@ SearchResult SolvePart(const LevelLayout& layout, PartKind kind, const SearchOpt
         }
     }
     return result;
+}
+
+struct StepSearch::Impl {
+    Impl(LevelLayout b, PartKind k, const SearchOptions& o)
+        : board(std::move(b)), kind(k), options(o), rules(board, kind), search(board, kind, options, rules) {}
+    LevelLayout board;
+    PartKind kind;
+    SearchOptions options;
+    Rules rules;
+    Search search;
+    bool started = false, over = false;
+    SearchResult failed;  // when the board itself does not come to rest
+};
+
+StepSearch::StepSearch(LevelLayout board, PartKind kind, const SearchOptions& options)
+    : impl_(std::make_unique<Impl>(std::move(board), kind, options)) {}
+
+StepSearch::~StepSearch() = default;
+
+bool StepSearch::Step(int boards) {
+    Impl& i = *impl_;
+    if (i.over || boards <= 0) return i.over;
+    if (!i.started) {
+        i.started = true;
+        auto root = MakeRoot(i.board, i.kind, i.options, i.rules, i.failed.reason);
+        if (!root) return i.over = true;
+        i.search.Begin(std::move(root));
+        if (--boards == 0) return false;
+    }
+    return i.over = i.search.Step(i.options.maxStates, boards);
+}
+
+bool StepSearch::done() const {
+    return impl_->over;
+}
+
+const SearchResult& StepSearch::result() const {
+    return impl_->failed.reason.empty() ? impl_->search.result() : impl_->failed;
 }
 
 int FramesBeforeMove(const SearchOptions&, const std::vector<MoveStep>& moves, size_t index) {

@@ -6,6 +6,7 @@
 // from a fresh load, as the headless driver plays them, and must finish the part there too.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct SearchOptions {
     // `firstMoveStates` boards).
     bool countFirstMoves = false;
     int firstMoveStates = 400;
+    // Where each board is made and played (SimHost): the game's own searches play aside from it.
+    SimHost host = SimHost::GamePlayScreen;
     // Called every `progressEvery` expanded boards with the count so far.
     std::function<void(int states)> progress;
     int progressEvery = 1000;
@@ -51,9 +54,33 @@ struct SearchResult {
     int firstMoves = -1;         // legal first moves (with countFirstMoves)
     int winningFirstMoves = -1;  // of them, those after which the part can still be won
     std::string reason;          // why it is not solved
+    // Not solved, and every board reachable was searched: no sequence of moves finishes the part.
+    bool exhausted = false;
 };
 
 SearchResult SolvePart(const LevelLayout& layout, PartKind kind, const SearchOptions& options = {});
+
+// The search from one board at rest, worked on a few boards at a time: a shortest line of moves that
+// finishes the part, or the proof that none is left. Each step makes, plays and settles whole boards, so
+// with `options.host` = Aside the work can be spread over a running game's frames. The moves are not
+// replayed from a fresh load (the board need not be one a load makes).
+class StepSearch {
+  public:
+    StepSearch(LevelLayout board, PartKind kind, const SearchOptions& options = {});
+    ~StepSearch();
+    StepSearch(const StepSearch&) = delete;
+    StepSearch& operator=(const StepSearch&) = delete;
+
+    // Works on for at most `boards` boards; true once the search is over.
+    bool Step(int boards);
+    bool done() const;
+    // Once done: solved with its moves, or not, with the reason and whether the space was exhausted.
+    const SearchResult& result() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // Frames from `load` (or the previous move's hole tap) to the screw tap of move `index`.
 int FramesBeforeMove(const SearchOptions& options, const std::vector<MoveStep>& moves, size_t index);

@@ -6,9 +6,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Background.h"
+
 namespace pf {
 
 int BatchThreads() {
+    if (!Background().threaded()) return 1;
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
@@ -19,6 +22,8 @@ bool RunOnThreads(int count, int threads, const std::function<bool(int)>& job) {
         for (int i = next++; i < count && !declined; i = next++)
             if (!job(i)) declined = true;
     };
+    // Without threads (the executor's choice) this thread does them all.
+    if (!Background().threaded()) threads = 1;
     std::vector<std::thread> helpers;
     for (int t = 1; t < std::min(threads, count); ++t) {
         try {

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/core/NumberText.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiElements.h"
 #include "platform/ui/UiInput.h"
@@ -131,11 +132,9 @@ void ScriptDriver::WaitSeconds(double seconds) {
 double ScriptDriver::Number(const Args& a, size_t i, const std::string& usage) {
     if (i >= a.size()) throw ScriptError(usage + ": missing argument " + std::to_string(i + 1));
     const std::string& s = a[i];
-    double v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
-        throw ScriptError(usage + ": \"" + s + "\" is not a number");
-    return v;
+    std::optional<double> v = ParseDouble(s);
+    if (!v) throw ScriptError(usage + ": \"" + s + "\" is not a number");
+    return *v;
 }
 
 int ScriptDriver::Integer(const Args& a, size_t i, const std::string& usage) {

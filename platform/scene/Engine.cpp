@@ -39,6 +39,10 @@ Engine* Engine::Current() {
     return CurrentEngine();
 }
 
+void Engine::MakeCurrent(Engine* engine) {
+    CurrentEngine() = engine;
+}
+
 GameObject& Engine::CreateObject(const std::string& name) {
     roots_.push_back(std::make_unique<GameObject>(*this, name));
     return *roots_.back();

@@ -39,6 +39,8 @@ class Engine {
 
     // The engine the running game uses (set by the constructor, cleared by the destructor).
     static Engine* Current();
+    // Makes `engine` the current one again (after an engine made beside it for a while is gone).
+    static void MakeCurrent(Engine* engine);
 
     Clock& clock() { return clock_; }
     Scheduler& scheduler() { return scheduler_; }

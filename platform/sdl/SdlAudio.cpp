@@ -86,15 +86,28 @@ void ToDeviceFormat(Pcm& pcm, int rate) {
     SDL_FreeAudioStream(stream);
 }
 
-std::map<std::string, Mixer::Clip> Synthesise(const ClipSource& clips, const std::vector<std::string>& names,
-                                              int rate) {
-    std::map<std::string, Mixer::Clip> out;
-    for (const std::string& name : names) {
-        Pcm pcm = clips.Make(name);
-        ToDeviceFormat(pcm, rate);
-        out[name] = std::make_shared<const Pcm>(std::move(pcm));
-    }
-    return out;
+// Makes the clips `names` beside the frames, a clip per slice, starting after `delaySeconds`.
+Pending<std::map<std::string, Mixer::Clip>> Synthesise(const ClipSource& clips, std::vector<std::string> names,
+                                                       int rate, double delaySeconds) {
+    using Clips = std::map<std::string, Mixer::Clip>;
+    struct Work {
+        std::vector<std::string> names;
+        size_t next = 0;
+        Clips out;
+    };
+    auto work = std::make_shared<Work>();
+    work->names = std::move(names);
+    return RunInSlices<Clips>(
+        [work, &clips, rate] {
+            if (work->next < work->names.size()) {
+                const std::string& name = work->names[work->next++];
+                Pcm pcm = clips.Make(name);
+                ToDeviceFormat(pcm, rate);
+                work->out[name] = std::make_shared<const Pcm>(std::move(pcm));
+            }
+            return work->next == work->names.size();
+        },
+        [work] { return std::move(work->out); }, delaySeconds);
 }
 
 // Holds the device's lock (the audio thread does not run the mixer meanwhile).
@@ -163,32 +176,15 @@ void SdlAudio::Open() {
     // waits for the music. The music waits out the first second, so it does not compete with the first
     // frames for the processor; playing it earlier starts it at once.
     const int rate = options_.sampleRate;
-    pendingEffects_ =
-        RunInBackground([&clips, names = effectNames_, rate] { return Synthesise(clips, names, rate); });
-    pendingMusic_ = RunInBackground([gate = musicGate_, &clips, names = musicNames_, rate] {
-        {
-            std::unique_lock lock(gate->m);
-            gate->cv.wait_for(lock, std::chrono::seconds(1), [&] { return gate->go; });
-            if (gate->cancelled) return Clips();
-        }
-        return Synthesise(clips, names, rate);
-    });
+    pendingEffects_ = Synthesise(clips, effectNames_, rate, 0);
+    pendingMusic_ = Synthesise(clips, musicNames_, rate, 1.0);
     if (playing_) StartMusic();
 }
 
-void SdlAudio::OpenMusicGate(bool cancel) {
-    {
-        std::lock_guard lock(musicGate_->m);
-        musicGate_->go = true;
-        musicGate_->cancelled = cancel;
-    }
-    musicGate_->cv.notify_all();
-}
-
 SdlAudio::~SdlAudio() {
-    OpenMusicGate(true);  // a run that ends in its first second does not make the music first
-    if (pendingEffects_.valid()) pendingEffects_.wait();
-    if (pendingMusic_.valid()) pendingMusic_.wait();
+    // Clips not made yet are not made now: a run that ends in its first second does not make the music.
+    pendingMusic_.reset();
+    pendingEffects_.reset();
     // The audio thread has stopped once the device is closed; the clips go after.
     if (device_) SDL_CloseAudioDevice(device_);
     if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -215,7 +211,6 @@ void SdlAudio::EnsureEffects() {
 
 void SdlAudio::EnsureMusic() {
     if (!pendingMusic_.valid()) return;
-    OpenMusicGate(false);
     music_ = pendingMusic_.get();
     Check(music_, "music");
 }

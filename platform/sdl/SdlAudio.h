@@ -4,14 +4,12 @@
 // device opens (a machine without sound, CI) the game runs silently and the log says so once. The clips
 // are made on worker threads once the device is open (effects and music apart); a play that comes before
 // they are ready waits for them. Main thread only otherwise; SDL's audio subsystem is opened and closed by
-// this object.
+// this object. The clips are made through pf::Background(): without threads, on the main thread a clip at a
+// time between frames.
 #pragma once
-#include <condition_variable>
 #include <cstdint>
-#include <future>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/ClipSource.h"
 #include "platform/audio/Mixer.h"
+#include "platform/core/Background.h"
 #include "platform/core/Trace.h"
 
 namespace pf {
@@ -79,16 +78,9 @@ class SdlAudio : public IAudio {
     bool musicOnVoice_ = false;  // the mixer plays wanted_
     int played_ = 0;
     uint32_t device_ = 0;
-    std::future<Clips> pendingEffects_;
-    std::future<Clips> pendingMusic_;
+    Pending<Clips> pendingEffects_;
     // The music is made after the first second (nothing heard then needs it), or at once when asked for.
-    struct MusicGate {
-        std::mutex m;
-        std::condition_variable cv;
-        bool go = false, cancelled = false;
-    };
-    std::shared_ptr<MusicGate> musicGate_ = std::make_shared<MusicGate>();
-    void OpenMusicGate(bool cancel);
+    Pending<Clips> pendingMusic_;
     // Read by the audio thread under the device's lock; the clips stay until the device is closed.
     Mixer mixer_;
     Clips effects_, music_;

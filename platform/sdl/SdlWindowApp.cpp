@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <future>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -56,9 +55,9 @@ float DetailFor(SDL_Renderer* r) {
 }
 
 // Paints the sprites the first frame will show, on a worker thread: the window and the renderer take the
-// main thread meanwhile. The detail is the one a window of the asked size has; where the screen gives
+// main thread meanwhile (without threads they are painted when the renderer takes them). The detail is the one a window of the asked size has; where the screen gives
 // another, the images do not fit and the frame paints its own.
-std::future<std::vector<PaintedSprite>> PaintFirstScreen(Engine& engine, const SpriteSource& sprites,
+Pending<std::vector<PaintedSprite>> PaintFirstScreen(Engine& engine, const SpriteSource& sprites,
                                                          const WindowOptions& o) {
     auto list = SdlRenderer::SpritesOf(BuildDrawList(engine), sprites,
                                        SdlRenderer::DetailForPixels(o.width, o.height));
@@ -191,6 +190,8 @@ bool WindowLoop::Step() {
     if (frames_ == 1 && o.afterFirstPresent && !o.afterFirstPresent(engine_)) return end(1);
     if (o.afterFrame) o.afterFrame(engine_, frames_);
     if (o.maxFrames > 0 && frames_ >= o.maxFrames) return end(0);
+    // Between frames: the work beside them, where it runs on this thread (no threads).
+    Background().RunSlices(o.backgroundSeconds);
     return true;
 }
 

@@ -26,6 +26,9 @@ struct WindowOptions {
     int fps = 60;
     double maxFrameSeconds = 0.1;  // longer frames (a stall, a breakpoint) count as this much
     bool vsync = true;
+    // What each frame leaves to the work beside the frames where that runs on the main thread (a build
+    // without threads: pf::Background() is sliced), at least one slice.
+    double backgroundSeconds = 0.004;
     bool softwareRenderer = false;  // skip the accelerated renderer
     int maxFrames = 0;              // stop after this many frames; 0 runs until quit
     // Print "first_present_ns N" (CLOCK_MONOTONIC) on standard output once the first frame is presented.

@@ -1,7 +1,8 @@
 #include "platform/services/SdkEventSchedule.h"
 
 #include <algorithm>
-#include <thread>
+
+#include "platform/core/Background.h"
 
 namespace pf {
 
@@ -25,10 +26,9 @@ void SdkEventSchedule::Step(double realNow) {
         work(raises);
     }
     if (raises.empty()) return;
-    std::thread sdkThread([&raises] {
+    Background().CallApart([&raises] {
         for (auto& raise : raises) raise();
     });
-    sdkThread.join();
 }
 
 }  // namespace pf

@@ -9,7 +9,7 @@ namespace pf {
 // The answers a simulated ad SDK owes, by the real time they fall due. Each frame's step runs the due
 // work on the main thread, in time order (ties in the order they were scheduled), and then raises the
 // events that work queued on a thread of the SDK's own; the step waits for that thread, so the frame
-// of each answer is fixed.
+// of each answer is fixed (in a build without threads they are raised on the main thread).
 class SdkEventSchedule {
   public:
     using Raise = std::function<void()>;

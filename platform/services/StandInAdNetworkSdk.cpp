@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
+#include "platform/core/Background.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/AdOverlay.h"
@@ -432,7 +432,7 @@ void StandInAdNetworkSdk::Initialize(std::function<void()> onInitComplete) {
     initialized_ = true;
     if (!onInitComplete) return;
     // Answered from a thread of the SDK's own, finished before this returns: runs stay repeatable.
-    std::thread([cb = std::move(onInitComplete)] { cb(); }).join();
+    Background().CallApart(onInitComplete);
 }
 
 template <class Ad, class Made>

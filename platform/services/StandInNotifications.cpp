@@ -1,11 +1,11 @@
 #include "platform/services/StandInNotifications.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/core/JsonLimits.h"
 #include "platform/core/Log.h"
+#include "platform/storage/DataFiles.h"
 
 namespace pf {
 
@@ -48,49 +48,136 @@ void StandInNotifications::SetFolder(const std::string& dir) {
     if (!path_.empty()) Load();
 }
 
+namespace {
+
+// The members of the kept file, each read as its type or noted: a member that cannot be read takes its
+// default and the others stay.
+class MemberReader {
+  public:
+    void Text(const nlohmann::json& o, const char* key, std::string& out, const std::string& where) {
+        auto it = o.find(key);
+        if (it == o.end()) return;
+        if (it->is_string())
+            out = it->get<std::string>();
+        else
+            Note(where + " \"" + key + "\" is " + it->type_name() + ", not text");
+    }
+    // A whole number from min to max.
+    void Integer(const nlohmann::json& o, const char* key, long long& out, long long min, long long max,
+                 const std::string& where) {
+        auto it = o.find(key);
+        if (it == o.end()) return;
+        if (it->is_number_integer()) {
+            // Read signed or unsigned as it was stored, so 2^64 - 1 is not taken for -1.
+            const bool inRange =
+                it->is_number_unsigned()
+                    ? max >= 0 && it->get<unsigned long long>() <= static_cast<unsigned long long>(max) &&
+                          (min <= 0 || it->get<unsigned long long>() >= static_cast<unsigned long long>(min))
+                    : it->get<long long>() >= min && it->get<long long>() <= max;
+            if (inRange) {
+                out = it->get<long long>();
+                return;
+            }
+        }
+        Note(where + " \"" + key + "\" is not a whole number from " + std::to_string(min) + " to " +
+             std::to_string(max));
+    }
+    void Note(std::string fault) { faults_.push_back(std::move(fault)); }
+    const std::vector<std::string>& faults() const { return faults_; }
+
+  private:
+    std::vector<std::string> faults_;
+};
+
+// Far enough either way for any date the calendar can name (years 1 to 9999).
+constexpr long long kFireUtcMsLimit = 253402300800000LL;
+
+}  // namespace
+
 void StandInNotifications::Load() {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return;  // nothing kept yet
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    auto doc = ParseJsonGuarded(text, error, {1 << 20, 8});
+    std::string text, error;
+    const FileRead read = ReadRegularFile(path_, kMaxFileBytes, text, error);
+    if (read == FileRead::Missing) return;  // nothing kept yet
+    std::optional<nlohmann::json> doc;
+    if (read == FileRead::Read) {
+        doc = ParseJsonGuarded(text, error, {kMaxFileBytes, 8});
+        if (doc && !doc->is_object()) error = std::string("expected an object, found ") + doc->type_name();
+    }
     if (!doc || !doc->is_object()) {
-        Log::Error("Notifications: " + path_ + " cannot be read" + (error.empty() ? "" : ": " + error) +
+        std::string asideError;
+        auto aside = MoveAside(path_, asideError);
+        Log::Error("Notifications: " + path_ + " cannot be read (" + error + "); " +
+                   (aside ? "kept as " + *aside : "could not be moved aside: " + asideError) +
                    "; starting with none");
         return;
     }
-    if (auto it = doc->find("permission"); it != doc->end())
+    MemberReader member;
+    if (auto it = doc->find("permission"); it != doc->end()) {
         if (auto p = PermissionFrom(*it)) {
             permission_ = *p;
             answered_ = true;
+        } else {
+            member.Note("\"permission\" is not \"granted\", \"denied\" or \"ask\"");
         }
-    for (const auto& c : doc->value("channels", nlohmann::json::array())) {
-        if (!c.is_object() || !c.contains("id") || !c["id"].is_string()) continue;
-        NotificationChannel ch{c["id"].get<std::string>(), c.value("name", ""), c.value("description", ""),
-                               c.value("importance", 3)};
+    }
+    auto list = [&](const char* key) {
+        auto it = doc->find(key);
+        if (it == doc->end()) return nlohmann::json::array();
+        if (it->is_array()) return *it;
+        member.Note(std::string("\"") + key + "\" is " + it->type_name() + ", not a list");
+        return nlohmann::json::array();
+    };
+    for (const auto& c : list("channels")) {
+        if (!c.is_object() || !c.contains("id") || !c["id"].is_string()) {
+            member.Note("a channel without a text \"id\" is dropped");
+            continue;
+        }
+        const std::string where = "channel \"" + c["id"].get<std::string>() + "\"";
+        NotificationChannel ch{c["id"].get<std::string>(), "", "", 3};
+        member.Text(c, "name", ch.name, where);
+        member.Text(c, "description", ch.description, where);
+        long long importance = ch.importance;
+        member.Integer(c, "importance", importance, 0, 5, where);
+        ch.importance = static_cast<int>(importance);
         channels_[ch.id] = ch;
     }
-    for (const auto& n : doc->value("notifications", nlohmann::json::array())) {
-        if (!n.is_object() || !n.contains("id") || !n["id"].is_number_integer() || !n.contains("fire") ||
-            !n["fire"].is_string() || !n.contains("fireUtcMs") || !n["fireUtcMs"].is_number_integer()) {
-            Log::Warning("Notifications: a kept notification cannot be read; dropped");
-            continue;
+    for (const auto& n : list("notifications")) {
+        long long id = 0, fireUtcMs = 0;
+        bool readable = n.is_object() && n.contains("id") && n.contains("fireUtcMs") && n.contains("fire") &&
+                        n["fire"].is_string();
+        if (readable) {
+            MemberReader needed;
+            needed.Integer(n, "id", id, INT32_MIN, INT32_MAX, "");
+            needed.Integer(n, "fireUtcMs", fireUtcMs, -kFireUtcMsLimit, kFireUtcMsLimit, "");
+            readable = needed.faults().empty();
         }
-        auto fire = ParseLocalTime(n["fire"].get<std::string>());
+        std::optional<LocalTime> fire;
+        if (readable) fire = ParseLocalTime(n["fire"].get<std::string>());
         if (!fire) {
-            Log::Warning("Notifications: a kept notification has no readable fire time; dropped");
+            member.Note("a notification without a readable id and fire time is dropped");
             continue;
         }
+        const std::string where = "notification " + std::to_string(id);
         Entry e;
-        e.id = n["id"].get<int>();
-        e.channel = n.value("channel", "");
-        e.title = n.value("title", "");
-        e.text = n.value("text", "");
+        e.id = static_cast<int>(id);
+        member.Text(n, "channel", e.channel, where);
+        member.Text(n, "title", e.title, where);
+        member.Text(n, "text", e.text, where);
+        std::string status = "scheduled";
+        member.Text(n, "status", status, where);
         e.fire = *fire;
-        e.fireUtc = UtcTime{std::chrono::milliseconds{n["fireUtcMs"].get<long long>()}};
-        e.delivered = n.value("status", "") == "delivered";
+        e.fireUtc = UtcTime{std::chrono::milliseconds{fireUtcMs}};
+        e.delivered = status == "delivered";
         entries_[e.id] = e;
     }
+    if (member.faults().empty()) return;
+    // Used less what could not be read; the file itself is kept, since the next write drops that.
+    std::string faults;
+    for (const auto& f : member.faults()) faults += (faults.empty() ? "" : "; ") + f;
+    std::string asideError;
+    auto aside = CopyAside(path_, asideError);
+    Log::Error("Notifications: " + path_ + " is read in part (" + faults + "); " +
+               (aside ? "the file is kept as " + *aside : "could not be copied aside: " + asideError));
 }
 
 void StandInNotifications::Save() const {
@@ -109,22 +196,8 @@ void StandInNotifications::Save() const {
                                         {"fireUtcMs", e.fireUtc.time_since_epoch().count()},
                                         {"status", e.delivered ? "delivered" : "scheduled"}});
     // Written aside and moved over the old file, so a kill in between leaves one whole version.
-    const std::string tmp = path_ + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << JsonText(doc, 1) << "\n";
-        if (!out.flush()) {
-            Log::Error("Notifications: cannot write " + tmp);
-            std::remove(tmp.c_str());
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path_, ec);
-    if (ec) {
-        Log::Error("Notifications: cannot replace " + path_ + ": " + ec.message());
-        std::remove(tmp.c_str());
-    }
+    std::string error;
+    if (!ReplaceFile(path_, JsonText(doc, 1) + "\n", error)) Log::Error("Notifications: " + error);
 }
 
 void StandInNotifications::Configure(const nlohmann::json& config) {

@@ -55,6 +55,8 @@ class StandInNotifications : public INotificationService {
     nlohmann::json List() const;
 
     static constexpr const char* kFileName = "notifications.json";
+    // A file over it was not written here and is not read.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
 
   private:
     void Schedule(const Notification& notification, int id, const std::string& channel, const char* how);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
+#include "platform/core/Background.h"
 #include "platform/time/Clock.h"
 
 namespace pf {
@@ -40,7 +40,7 @@ size_t StandInReplies::Deliver() {
     std::sort(due.begin(), due.end(), [](const Booked& a, const Booked& b) {
         return a.due != b.due ? a.due < b.due : a.seq < b.seq;
     });
-    for (Booked& b : due) std::thread(std::move(b.reply)).join();
+    for (Booked& b : due) Background().CallApart(b.reply);
     return due.size();
 }
 

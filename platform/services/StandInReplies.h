@@ -2,7 +2,9 @@
 // the real time of the frames (its latency); when a frame reaches that moment the answer is delivered
 // from a thread of its own, as the real SDKs call back on their threads, and that thread is joined
 // before the frame goes on. So the callers' hand-over to the main thread is exercised for real, while a
-// headless run answers at the same frame every time. Booking is safe from any thread.
+// headless run answers at the same frame every time. Booking is safe from any thread. The thread is the
+// executor's (pf::Background().CallApart): in a build without threads the answer comes on the main thread,
+// at the same moment.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -21,7 +23,7 @@ class StandInReplies {
     // Books `reply` for `seconds` (0 or more) from now.
     void After(double seconds, std::function<void()> reply);
     // Start of a frame, main thread: delivers every answer now due, in the order of their moments
-    // (booking order among equal ones), each from a new thread. Returns how many were delivered.
+    // (booking order among equal ones), each from a new thread (see above). Returns how many were delivered.
     size_t Deliver();
     size_t pending() const;
     // The engine is going away: answers not yet given never come.

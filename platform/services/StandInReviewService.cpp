@@ -1,7 +1,6 @@
 #include "platform/services/StandInReviewService.h"
 
-#include <thread>
-
+#include "platform/core/Background.h"
 #include "platform/core/Log.h"
 #include "platform/time/Clock.h"
 
@@ -19,12 +18,12 @@ class StandInReviewService::Request : public ReviewOperation {
     void Poll() override {
         if (answered_ || service_.Now() + 1e-9 < due_) return;
         answered_ = true;
-        std::thread([this] {
+        Background().CallApart([this] {
             if (error_.empty())
                 Complete("", ReviewTicket{ticket_});
             else
                 Complete(error_);
-        }).join();
+        });
         nlohmann::json fields{{"ok", error_.empty()}};
         if (!error_.empty()) fields["error"] = error_;
         service_.trace_->Emit("review_request", fields);

@@ -7,7 +7,7 @@
 // Every call and answer goes to the trace, the player's answer to the event log as well.
 //   Configure({"request": "succeeds" | "fails", "error": "...", "requestSeconds": 0.5,
 //              "showsSheet": true})
-// Main thread, except the completions.
+// Main thread, except the completions (main thread too in a build without threads).
 #pragma once
 #include <memory>
 #include <nlohmann/json.hpp>

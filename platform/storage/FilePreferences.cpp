@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <optional>
 
 #ifndef RENAME_EXCHANGE
@@ -16,6 +15,7 @@
 #endif
 
 #include "platform/core/Log.h"
+#include "platform/storage/DataFiles.h"
 
 namespace pf {
 
@@ -64,15 +64,6 @@ bool WriteAll(int fd, const std::string& bytes) {
         done += static_cast<size_t>(n);
     }
     return true;
-}
-
-std::string Stamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &utc);
-    return buf;
 }
 
 // Exchanging two names in one step, which an older kernel or some filesystems do not offer.
@@ -135,42 +126,14 @@ void FilePreferences::DeleteKey(const std::string& key) {
 FilePreferences::ReadResult FilePreferences::ReadFile(const std::filesystem::path& path,
                                                       std::map<std::string, std::string>& out,
                                                       std::string& text, std::string& error) const {
-    // Non-blocking, so a named pipe or a device in the file's place cannot hold the start up before it is
-    // found not to be a regular file.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        error = "cannot open: " + Errno();
-        return ReadResult::Bad;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "not a regular file";
-        ::close(fd);
-        return ReadResult::Bad;
-    }
-    const size_t limit = options_.limits.maxBytes;
-    if (static_cast<uint64_t>(st.st_size) > limit) {
-        error = "too large: " + std::to_string(st.st_size) + " bytes, limit " + std::to_string(limit);
-        ::close(fd);
-        return ReadResult::Bad;
-    }
-    text.clear();
-    char buf[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = "read failed: " + Errno();
-            ::close(fd);
+    switch (ReadRegularFile(path, options_.limits.maxBytes, text, error)) {
+        case FileRead::Missing:
+            return ReadResult::Missing;
+        case FileRead::Refused:
             return ReadResult::Bad;
-        }
-        if (n == 0) break;
-        text.append(buf, static_cast<size_t>(n));
-        if (text.size() > limit) break;  // grew since fstat; the guarded parse refuses it
+        case FileRead::Read:
+            break;
     }
-    ::close(fd);
-
     auto parsed = ParseJsonGuarded(text, error, options_.limits);
     if (!parsed) return ReadResult::Bad;
     if (!parsed->is_object()) {
@@ -190,16 +153,8 @@ FilePreferences::ReadResult FilePreferences::ReadFile(const std::filesystem::pat
     return error.empty() ? ReadResult::Good : ReadResult::Partial;
 }
 
-std::string FilePreferences::AsideName(const std::filesystem::path& path) {
-    std::string base = path.string() + ".corrupt-" + Stamp();
-    std::string name = base;
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(name, ec); ++n) name = base + "-" + std::to_string(n);
-    return name;
-}
-
 void FilePreferences::MoveAside(const std::filesystem::path& path, const std::string& why) const {
-    std::string name = AsideName(path);
+    std::string name = pf::AsideName(path);
     if (calls_->Rename(path.c_str(), name.c_str()) == 0)
         LogError(path.string() + " cannot be read (" + why + "); kept as " + name);
     else
@@ -208,14 +163,11 @@ void FilePreferences::MoveAside(const std::filesystem::path& path, const std::st
 
 // The file is used, less what could not be read; a copy of it is kept, since the next write drops that.
 void FilePreferences::CopyAside(const std::filesystem::path& path, const std::string& why) const {
-    std::string name = AsideName(path);
-    std::error_code ec;
-    std::filesystem::copy_file(path, name, ec);
-    if (!ec)
-        LogError(path.string() + " is read in part (" + why + "); the file is kept as " + name);
+    std::string error;
+    if (auto name = pf::CopyAside(path, error))
+        LogError(path.string() + " is read in part (" + why + "); the file is kept as " + *name);
     else
-        LogError(path.string() + " is read in part (" + why +
-                 ") and could not be copied aside: " + ec.message());
+        LogError(path.string() + " is read in part (" + why + ") and could not be copied aside: " + error);
 }
 
 void FilePreferences::Load() {

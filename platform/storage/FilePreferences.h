@@ -55,7 +55,6 @@ class FilePreferences : public IPreferences {
     ReadResult ReadFile(const std::filesystem::path& path, std::map<std::string, std::string>& out,
                         std::string& text, std::string& error) const;
     void Load();
-    static std::string AsideName(const std::filesystem::path& path);
     void MoveAside(const std::filesystem::path& path, const std::string& why) const;
     void CopyAside(const std::filesystem::path& path, const std::string& why) const;
     std::optional<std::string> Encode() const;

@@ -2,10 +2,11 @@
 // real time, `NextFrame{}` one frame, `WaitUntil{pred}` until a condition holds (tested once per frame).
 // A Routine is started through Component::StartCoroutine and is owned by the Scheduler from then on.
 #pragma once
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/core/Coroutine.h"
 
 namespace pf {
 
@@ -21,15 +22,13 @@ class Routine {
   public:
     struct promise_type {
         WaitState wait;
-        Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "levels/LevelCatalog.h"
+#include "platform/core/Background.h"
 #include "tests/platform/storage/LogCapture.h"
 #include "tests/platform/storage/TempDir.h"
 #include "tools/LayoutWriter.h"
@@ -137,6 +138,33 @@ TEST(LevelCatalog, ALoadInTheBackgroundIsInstalledAndItsLayoutsLoad) {
     EXPECT_FALSE(LevelCatalog::FinishBackgroundLoad(error));
     EXPECT_EQ(error, "level_003.json: top level: expected an object");
     EXPECT_TRUE(LevelCatalog::Current().easyParts.empty()) << "refused content leaves no levels";
+    LevelCatalog::Current() = {};
+}
+
+// Without threads the files are read on the main thread, a folder's listing or a file per slice between
+// frames; the first frames do not wait for them, and the catalog is the one a load at once gives.
+TEST(LevelCatalog, ReadInSlicesBetweenFramesItIsTheSameCatalog) {
+    SmallLevels files;
+    pf::SlicedExecutor sliced;
+    pf::UseBackground(&sliced);
+    struct Back {
+        ~Back() { pf::UseBackground(nullptr); }
+    } back;
+    LevelCatalog::LoadInBackground(files.levels());
+    int frames = 0;
+    while (!LevelCatalog::BackgroundLoadReady()) {
+        ASSERT_LT(frames, 100);
+        sliced.RunSlices(0);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 4 + 3) << "four folder listings and three files";
+    std::string error;
+    ASSERT_TRUE(LevelCatalog::FinishBackgroundLoad(error)) << error;
+    const LevelCatalog at = LevelCatalog::LoadFrom(files.levels());
+    EXPECT_EQ(LevelCatalog::Current().easyParts.size(), at.easyParts.size());
+    EXPECT_EQ(LevelCatalog::Current().hardParts.size(), at.hardParts.size());
+    ASSERT_EQ(LevelCatalog::Current().easyParts.size(), 2u);
+    EXPECT_EQ(LevelCatalog::Current().easyParts[1].Load()->levelTime, 62);
     LevelCatalog::Current() = {};
 }
 

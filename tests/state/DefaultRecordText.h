@@ -45,7 +45,10 @@ inline constexpr const char* kDefaultRecordText = R"({
     "rewardsClaimed": [],
     "rewardMonth": 1,
     "showRateUs": true,
-    "showRateUsAt": 2
+    "showRateUsAt": 2,
+    "hardPartTipShown": false,
+    "lockTipShown": false,
+    "cageTipShown": false
 })";
 
 }  // namespace pftest

@@ -1,0 +1,173 @@
+#include "screens/DeadEndWatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/Hole.h"
+#include "board/LevelData.h"
+#include "board/Screw.h"
+#include "levels/GameManager.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/Engine.h"
+#include "screens/Panel.h"
+#include "state/GameConstants.h"
+
+namespace {
+
+// Below this speed (world units or radians a second) a pinned plank counts as hanging still.
+constexpr float kStill = 0.02f;
+
+// The id of a piece from its object's name ("Plank_p1" -> "p1").
+std::string IdOf(const pf::GameObject& obj) {
+    const std::string& n = obj.name();
+    size_t cut = n.find('_');
+    return cut == std::string::npos ? n : n.substr(cut + 1);
+}
+
+std::vector<const pf::GameObject*> PinnedBy(const Hole& hole) {
+    std::vector<const pf::GameObject*> out;
+    for (pf::HingeJoint2D* j : hole.HingeJoints())
+        if (j->connectedBody()) out.push_back(&j->connectedBody()->gameObject());
+    return out;
+}
+
+bool Pinned(const LevelData& level, const pf::GameObject* plank) {
+    for (pf::GameObject* h : level.allHoles)
+        if (auto* hole = h->GetComponent<Hole>()) {
+            auto pins = PinnedBy(*hole);
+            if (std::find(pins.begin(), pins.end(), plank) != pins.end()) return true;
+        }
+    return false;
+}
+
+Screw* ScrewIn(const LevelData& level, const Hole* hole) {
+    for (pf::GameObject* s : level.allScrews)
+        if (auto* screw = s->GetComponent<Screw>(); screw && screw->screwHole == hole) return screw;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string DeadEndWatch::BoardState(const LevelData& level) {
+    std::string out;
+    for (pf::GameObject* h : level.allHoles) {
+        auto* hole = h->GetComponent<Hole>();
+        if (!hole) continue;
+        if (!out.empty()) out += ' ';
+        out += IdOf(*h);
+        out += ScrewIn(level, hole) ? "*" : "";
+        out += hole->locked ? "#" : "";
+        std::vector<std::string> pins;
+        for (const pf::GameObject* p : PinnedBy(*hole)) pins.push_back(IdOf(*p));
+        std::sort(pins.begin(), pins.end());
+        for (const std::string& p : pins) out += ":" + p;
+    }
+    return out;
+}
+
+LevelLayout DeadEndWatch::BoardLayout(const LevelLayout& part, const LevelData& level) {
+    LevelLayout out = part;
+    out.planks.clear();
+    for (const PlankDef& def : part.planks) {
+        auto it = std::find_if(level.allPlanks.begin(), level.allPlanks.end(),
+                               [&](const pf::GameObject* p) { return IdOf(*p) == def.id; });
+        if (it == level.allPlanks.end() || !Pinned(level, *it)) continue;
+        PlankDef d = def;
+        d.position = (*it)->position().xy();
+        d.rotation = (*it)->eulerAngles().z;
+        out.planks.push_back(d);
+    }
+    for (HoleDef& def : out.holes) {
+        def.pins.clear();
+        for (pf::GameObject* h : level.allHoles) {
+            auto* hole = h->GetComponent<Hole>();
+            if (!hole || IdOf(*h) != def.id) continue;
+            def.locked = hole->locked;
+            for (const pf::GameObject* p : PinnedBy(*hole)) def.pins.push_back(IdOf(*p));
+        }
+    }
+    out.screws.clear();
+    for (pf::GameObject* s : level.allScrews) {
+        auto* screw = s->GetComponent<Screw>();
+        auto def = std::find_if(part.screws.begin(), part.screws.end(),
+                                [&](const ScrewDef& d) { return d.id == IdOf(*s); });
+        if (!screw || !screw->screwHole || def == part.screws.end()) continue;
+        ScrewDef d = *def;
+        d.hole = IdOf(screw->screwHole->gameObject());
+        out.screws.push_back(d);
+    }
+    return out;
+}
+
+bool DeadEndWatch::AtRest(const LevelData& level) {
+    for (pf::GameObject* p : level.allPlanks) {
+        auto* rb = p->GetComponent<pf::Rigidbody2D>();
+        if (!rb || !rb->awake() || !Pinned(level, p)) continue;
+        // Hanging where it will come to rest, only not asleep yet: the search settles it again anyway.
+        pf::Vec2 v = rb->velocity();
+        if (std::fabs(rb->angularVelocity()) > kStill || std::fabs(v.x) > kStill || std::fabs(v.y) > kStill)
+            return false;
+    }
+    return true;
+}
+
+void DeadEndWatch::Update() {
+    GameManager* gm = GameManager::Instance;
+    LevelData* level = gm ? gm->currentLevelData : nullptr;
+    if (!level || !gm->currentLayout || !GameConstants::LevelStarted || GameConstants::LevelComplete ||
+        !PartSearch::Maker()) {
+        if (!state_.empty()) Forget();
+        return;
+    }
+    std::string now = BoardState(*level);
+    if (now != state_) {
+        // A search or an answer for another board is of no use any more.
+        Forget();
+        state_ = now;
+    }
+    if (answered_) return;
+    if (!search_) {
+        if (!AtRest(*level)) return;
+        search_ = PartSearch::Maker()(BoardLayout(*gm->currentLayout, *level), GameConstants::isDailyLevel,
+                                      GameConstants::isCageLevel);
+        frames_ = 0;
+    }
+    ++frames_;
+    if (search_->Step(kBoardsPerFrame)) Answered();
+}
+
+void DeadEndWatch::Forget() {
+    ShowNotice(false);
+    search_.reset();
+    answered_ = false;
+    answer_ = {};
+    state_.clear();
+}
+
+void DeadEndWatch::Answered() {
+    answer_ = search_->answer();
+    search_.reset();
+    answered_ = true;
+    nlohmann::json line{{"board", state_},
+                        {"answer", answer_.wayOut    ? "way_out"
+                                   : answer_.deadEnd ? "dead_end"
+                                                     : "unknown"},
+                        {"boards", answer_.boards},
+                        {"frames", frames_},
+                        {"ms", std::round(answer_.seconds * 1e4) / 10}};
+    if (answer_.wayOut) {
+        line["moves"] = answer_.moves;
+        line["next"] = {{"screw", answer_.screw}, {"from", answer_.from}, {"to", answer_.to}};
+    }
+    if (!answer_.reason.empty()) line["reason"] = answer_.reason;
+    engine().services().trace->Emit("board_search", line);
+    ShowNotice(answer_.deadEnd);
+}
+
+void DeadEndWatch::ShowNotice(bool on) {
+    if (!notice || notice->gameObject().activeSelf() == on) return;
+    if (on)
+        notice->Show();
+    else
+        notice->Hide();
+}

@@ -1,0 +1,107 @@
+// Runs inside the program's module before it starts (linked with --pre-js): the command line from the
+// page's query, the data folder on IndexedDB, the files a headless run reads, and the page's events.
+(function () {
+    var query = new URLSearchParams(location.search);
+    var args = [];
+    var headless = query.has('script');
+    // Query values as the program's options: ?seed=7&network=off&start=GamePlay&memory=3072...
+    [['seed', '--seed'], ['start', '--start'], ['memory', '--memory'], ['network', '--network'],
+     ['frames', '--frames']].forEach(function (o) {
+        if (query.has(o[0])) args.push(o[1], query.get(o[0]));
+    });
+    if (query.has('play')) args.push('--play');
+    // Files named by address are fetched into the program's file system first.
+    var fetches = [];
+    function fetchInto(url, path) {
+        fetches.push({url: url, path: path});
+    }
+    if (query.has('stand-ins')) {
+        fetchInto(query.get('stand-ins'), '/run/stand-ins.json');
+        args.push('--stand-ins', '/run/stand-ins.json');
+    }
+    if (headless) {
+        fetchInto(query.get('script'), '/run/script.txt');
+        // A fresh data folder in memory, as a native run in a new folder.
+        args.unshift('--headless', '/run/script.txt', '--data-dir', '/run/data');
+    } else {
+        args.push('--data-dir', '/data');
+    }
+    Module['arguments'] = args;
+    Module['plankfallHeadless'] = headless;
+
+    Module['describeStorageError'] = function (err) {
+        if (!err) return '';
+        if (err.name && err.message) return err.name + ': ' + err.message;
+        if (err.errno !== undefined) return 'file system error ' + err.errno + (err.code ? ' (' + err.code + ')' : '');
+        return String(err);
+    };
+
+    Module['preRun'] = Module['preRun'] || [];
+    Module['preRun'].push(function () {
+        FS.mkdir('/run');
+        if (fetches.length) {
+            addRunDependency('plankfall-files');
+            Promise.all(fetches.map(function (f) {
+                return fetch(f.url).then(function (r) {
+                    if (!r.ok) throw new Error(f.url + ': ' + r.status + ' ' + r.statusText);
+                    return r.arrayBuffer();
+                }).then(function (bytes) {
+                    FS.writeFile(f.path, new Uint8Array(bytes));
+                });
+            })).then(function () {
+                removeRunDependency('plankfall-files');
+            }, function (e) {
+                // The program starts anyway and says which file it cannot read.
+                err('Cannot fetch ' + e.message);
+                removeRunDependency('plankfall-files');
+            });
+        }
+        if (headless) return;
+        // The saves: the data folder lives in IndexedDB and is read in before the program starts.
+        FS.mkdir('/data');
+        try {
+            FS.mount(IDBFS, {}, '/data');
+        } catch (e) {
+            Module['plankfallStorageError'] = Module['describeStorageError'](e);
+            return;
+        }
+        addRunDependency('plankfall-data');
+        FS.syncfs(true, function (e) {
+            // Private browsing or a refused database: the game runs on an empty folder in memory and
+            // says so; nothing it writes is reported as stored.
+            if (e) Module['plankfallStorageError'] = Module['describeStorageError'](e);
+            removeRunDependency('plankfall-data');
+        });
+    });
+
+    // The page's events reach the program once it runs (the headless driver has none).
+    function call(name, value) {
+        if (headless || !runtimeInitialized || !Module['_' + name]) return;
+        Module['_' + name](value);
+    }
+    document.addEventListener('visibilitychange', function () {
+        call('pf_web_visibility', document.visibilityState === 'hidden' ? 0 : 1);
+    });
+    window.addEventListener('pagehide', function () {
+        call('pf_web_pagehide', 0);
+    });
+    window.addEventListener('pageshow', function (e) {
+        if (e.persisted) call('pf_web_visibility', 1);
+    });
+    window.addEventListener('online', function () {
+        call('pf_web_online', 1);
+    });
+    window.addEventListener('offline', function () {
+        call('pf_web_online', 0);
+    });
+    // The back gesture: one history entry of our own is kept on top, so going back stays on the page and
+    // is the phone's back key.
+    if (!headless && window.history && history.pushState) {
+        history.replaceState({plankfall: 'base'}, '');
+        history.pushState({plankfall: 'top'}, '');
+        window.addEventListener('popstate', function () {
+            history.pushState({plankfall: 'top'}, '');
+            call('pf_web_back', 0);
+        });
+    }
+})();
