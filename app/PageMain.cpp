@@ -14,6 +14,8 @@ namespace {
 
 // Lives as long as the page does: the browser calls its frames after RunInPage has returned.
 struct PageGame {
+    // Before the game, so it outlives the engine that opens pages through it.
+    pf::web::WebBrowser browser;
     WindowGame game;
     std::unique_ptr<pf::web::WebStorage> storage;
 };
@@ -24,7 +26,9 @@ int RunInPage(const Options& options) {
     auto* page = new PageGame();
     const bool started = page->game.Start(options, [page](pf::Engine& engine) {
         pf::Services& services = engine.services();
-        services.ownDevice = std::make_unique<pf::web::WebDevice>(services.trace);
+        // The privacy-policy page opens in a new tab.
+        services.browser = &page->browser;
+        services.ownDevice = std::make_unique<pf::web::WebDevice>(services.trace, services.browser);
         services.device = services.ownDevice.get();
         page->storage = std::make_unique<pf::web::WebStorage>(services.trace);
         page->storage->Install(engine);

@@ -13,9 +13,9 @@ bool WebDevice::networkReachable() const {
     return pf_web_online_now() != 0;
 }
 
-bool WebDevice::OpenURL(const std::string& url) {
-    // The stand-in checks the address and reports it; only what it accepts reaches the browser.
-    if (!StandInDevice::OpenURL(url)) return false;
+bool WebBrowser::OpenUrl(const std::string& url) {
+    // Only what the device accepted reaches here. A tab opened without a handle on this page gives
+    // none back, so the address counts as handed over once asked for.
     pf_web_open_tab(url.c_str());
     return true;
 }
