@@ -175,7 +175,7 @@ void StandInNotifications::Load() {
     std::string faults;
     for (const auto& f : member.faults()) faults += (faults.empty() ? "" : "; ") + f;
     std::string asideError;
-    auto aside = CopyAside(path_, asideError);
+    auto aside = CopyAside(path_, text, asideError);
     Log::Error("Notifications: " + path_ + " is read in part (" + faults + "); " +
                (aside ? "the file is kept as " + *aside : "could not be copied aside: " + asideError));
 }

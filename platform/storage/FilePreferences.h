@@ -56,7 +56,7 @@ class FilePreferences : public IPreferences {
                         std::string& text, std::string& error) const;
     void Load();
     void MoveAside(const std::filesystem::path& path, const std::string& why) const;
-    void CopyAside(const std::filesystem::path& path, const std::string& why) const;
+    void CopyAside(const std::filesystem::path& path, const std::string& bytes, const std::string& why) const;
     std::optional<std::string> Encode() const;
     bool Commit(std::string text);
     bool RotateIntoPlace();
