@@ -126,14 +126,15 @@ void DeadEndWatch::Update() {
         state_ = now;
     }
     if (answered_) return;
-    if (!search_) {
+    if (!search_.valid()) {
         if (!AtRest(*level)) return;
-        search_ = PartSearch::Maker()(BoardLayout(*gm->currentLayout, *level), GameConstants::isDailyLevel,
-                                      GameConstants::isCageLevel);
+        std::shared_ptr<PartSearch> search = PartSearch::Maker()(
+            BoardLayout(*gm->currentLayout, *level), GameConstants::isDailyLevel, GameConstants::isCageLevel);
+        search_ = pf::RunInSlices<PartAnswer>([search] { return search->Step(kBoardsPerSlice); },
+                                              [search] { return search->answer(); });
         frames_ = 0;
     }
-    ++frames_;
-    if (search_->Step(kBoardsPerFrame)) Answered();
+    if (++frames_ >= kAnswerFrames) Answered();
 }
 
 void DeadEndWatch::Forget() {
@@ -145,8 +146,12 @@ void DeadEndWatch::Forget() {
 }
 
 void DeadEndWatch::Answered() {
-    answer_ = search_->answer();
-    search_.reset();
+    try {
+        answer_ = search_.get();
+    } catch (const std::exception& e) {
+        answer_ = {};
+        answer_.reason = e.what();
+    }
     answered_ = true;
     nlohmann::json line{{"board", state_},
                         {"answer", answer_.wayOut    ? "way_out"

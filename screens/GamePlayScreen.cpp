@@ -16,6 +16,7 @@
 #include "screens/DeadEndWatch.h"
 #include "screens/HudMotion.h"
 #include "screens/LevelField.h"
+#include "screens/RowLayout.h"
 #include "screens/Settings.h"
 #include "screens/StorePanels.h"
 #include "screens/TipLine.h"
@@ -133,22 +134,23 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
 }
 
 // The calendar panel: month header with its arrows, the weekday heading, 6 rows of 7 day cells, the
-// progress bar with its reward tiers, and the play, play-with-ad and close controls.
+// progress bar with its reward tiers, and the play, play-with-ad and close controls. The window lies
+// between the counters and the tab bar.
 void BuildCalendar(Layout& L, pf::GameObject& canvas, UIManager& ui) {
-    pf::GameObject& panel = L.Modal(&canvas, "CalendarPanel", "Daily Challenge", 1120);
+    pf::GameObject& panel = L.Modal(&canvas, "CalendarPanel", "Daily Challenge", 980, 570);
     ui.calendarPanel = &panel.AddComponent<Panel>();
     auto& cal = panel.AddComponent<Calendar>();
     cal.screen = &ui;
-    cal.MonthAndYear = &L.Label(&panel, "MonthAndYear", "", 360, 235, 380, 60, 40);
-    L.Control(&panel, "CalendarPrevButton", "<", 130, 235, 80, 70, "button_blue",
+    cal.MonthAndYear = &L.Label(&panel, "MonthAndYear", "", 360, 225, 380, 60, 40);
+    L.Control(&panel, "CalendarPrevButton", "<", 130, 225, 80, 70, "button_blue",
               [&cal] { cal.SwitchMonth(-1); });
-    L.Control(&panel, "CalendarNextButton", ">", 590, 235, 80, 70, "button_blue",
+    L.Control(&panel, "CalendarNextButton", ">", 590, 225, 80, 70, "button_blue",
               [&cal] { cal.SwitchMonth(1); });
 
-    constexpr float kCell = 78, kStepX = 80, kStepY = 84, kTop = 385;
+    constexpr float kCell = 74, kStepX = 80, kStepY = 78, kTop = 365;
     const char* weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     for (int c = 0; c < 7; ++c)
-        L.Label(&panel, std::string("Weekday") + weekdays[c], weekdays[c], 360 + (c - 3) * kStepX, 310, 76,
+        L.Label(&panel, std::string("Weekday") + weekdays[c], weekdays[c], 360 + (c - 3) * kStepX, 295, 76,
                 36, 24, c == 0 ? pf::Color{0.7f, 0.2f, 0.1f, 1} : kInk);
     for (int r = 0; r < 6; ++r) {
         pf::GameObject& week = L.Node(&panel, "Week" + std::to_string(r), 360, kTop + r * kStepY, 560, kCell);
@@ -167,7 +169,7 @@ void BuildCalendar(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     }
 
     // The reward tiers along the bar: each icon stands over the end of its tier.
-    constexpr float kBarX = 360, kBarY = 935, kBarW = 520, kBarH = 36;
+    constexpr float kBarX = 360, kBarY = 860, kBarW = 520, kBarH = 36;
     L.Picture(&panel, "ProgressBarBack", kBarX, kBarY, kBarW, kBarH, "bar_bg");
     pf::GameObject& fill =
         L.Picture(&panel, "ProgressBarFill", kBarX, kBarY, kBarW - 8, kBarH - 10, "bar_fill");
@@ -188,10 +190,14 @@ void BuildCalendar(Layout& L, pf::GameObject& canvas, UIManager& ui) {
         cal.levelRange.push_back(tier);
     }
 
-    pf::Button& play = L.Control(&panel, "DailyPlayButton", "Play", 240, 1050, 250, 100, "button_green",
+    // Play alone in the middle; with the play-with-ad control beside it, the two centred together.
+    constexpr float kPlayY = 975;
+    pf::GameObject& row = L.Node(&panel, "DailyPlayRow", 360, kPlayY, 560, 100);
+    row.AddComponent<RowLayout>();
+    pf::Button& play = L.Control(&row, "DailyPlayButton", "Play", 360, kPlayY, 250, 100, "button_green",
                                  [&cal] { cal.PlayLevel(false); });
     cal.playText = play.gameObject().GetChild(0)->GetComponent<pf::Text>();
-    pf::Button& ad = L.Control(&panel, "DailyPlayAdButton", "Watch Ad", 490, 1050, 220, 100, "button",
+    pf::Button& ad = L.Control(&row, "DailyPlayAdButton", "Watch Ad", 490, kPlayY, 220, 100, "button",
                                [&cal] { cal.PlayLevel(true); });
     cal.playAdBtn = &ad.gameObject();
     cal.playAdBtn->SetActive(false);

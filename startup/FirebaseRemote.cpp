@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/JsonLimits.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
 #include "platform/scene/Engine.h"
@@ -47,6 +48,8 @@ class Reader {
             return Refuse(
                 key, v,
                 "must be " + std::to_string(minLength) + " to " + std::to_string(maxLength) + " bytes long");
+        // Shown in the reminders and saved in the record, where bytes that are not UTF-8 cannot be kept.
+        if (!pf::IsUtf8(t)) return Refuse(key, v, "is not UTF-8 text");
         return t;
     }
     // A decimal number written with a point, whatever the device's regional settings.

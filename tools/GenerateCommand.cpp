@@ -210,6 +210,27 @@ LevelPlan PlanFor(const std::string& set, int n) {
     return lp;
 }
 
+Band BandFor(const std::string&, int) {
+    return {};
+}
+
+std::string BandMiss(const Band& band, const Difficulty& d) {
+    auto pc = [](double v) { return std::to_string(static_cast<int>(std::lround(100 * v))) + "%"; };
+    if (!d.reason.empty()) return d.reason;
+    if (d.shortest < 0) return "no win among the " + std::to_string(d.boards) + " boards measured";
+    if (band.gentle && !d.losingFirstMoves.empty())
+        return std::to_string(d.losingFirstMoves.size()) + " first moves lose where none may";
+    if (d.deadShare < band.minDeadShare)
+        return "dead ends " + pc(d.deadShare) + " of the boards, under the band's " + pc(band.minDeadShare);
+    if (band.losingFirstMove && d.losingFirstMoves.empty()) return "no first move loses";
+    if (d.randomWin < band.minRandomWin || d.randomWin > band.maxRandomWin)
+        return "the random player wins " + pc(d.randomWin) + ", outside " + pc(band.minRandomWin) + " to " +
+               pc(band.maxRandomWin);
+    if (d.dropperWin > band.maxDropperWin)
+        return "the plank-dropping player wins " + pc(d.dropperWin) + ", over " + pc(band.maxDropperWin);
+    return "";
+}
+
 int LevelTimeFor(const std::string& set, int moves) {
     int floor = set == "easy" ? 60 : 90;
     int t = (12 * moves + 9) / 10 * 10;

@@ -67,7 +67,7 @@ TEST(DeadEndNotice, AWrongFirstMoveOnAHardPartBringsTheNotice) {
     ASSERT_TRUE(wrong) << "level 46's hard part has a first move that loses";
     pf::Vec2 s = BoardSim::ScrewTapPoint(layout, wrong->screw, wrong->from);
     pf::Vec2 h = BoardSim::HoleTapPoint(layout, wrong->to);
-    std::string script = "load " + file + "\nframes " + std::to_string(wrong->waitFrames) + "\ntapw " +
+    std::string script = "load " + file + "\nframes " + std::to_string(wrong->waitFrames + 60) + "\ntapw " +
                          Num(s.x) + " " + Num(s.y) + "\ntapw " + Num(h.x) + " " + Num(h.y) +
                          "\nwait 2\ndump\n";
     const auto dir =
@@ -81,18 +81,18 @@ TEST(DeadEndNotice, AWrongFirstMoveOnAHardPartBringsTheNotice) {
     EXPECT_EQ(searches[1]["answer"], "dead_end");
     EXPECT_NE(searches[0]["board"], searches[1]["board"]);
     int shown = 0, placedAt = -1, shownAt = -1;
-    for (size_t i = 0; i < r.lines.size(); ++i) {
-        const auto& l = r.lines[i];
-        if (l.value("ev", "") == "screw_placed") placedAt = static_cast<int>(i);
+    for (const auto& l : r.lines) {
+        if (l.value("ev", "") == "screw_placed") placedAt = l["frame"].get<int>();
         if (l.value("ev", "") == "panel_shown" && l.value("panel", "") == "DeadEndNotice") {
             ++shown;
-            shownAt = static_cast<int>(i);
+            shownAt = l["frame"].get<int>();
         }
     }
     EXPECT_EQ(shown, 1);
+    EXPECT_LT(searches[0]["frame"].get<int>(), placedAt) << "the board at the start was answered first";
+    // Within two seconds of the move.
     EXPECT_GT(shownAt, placedAt);
-    // Within two seconds of the move: the search is worked on beside the frames, none of them waits.
-    EXPECT_LE(searches[1]["frames"].get<int>(), 120);
+    EXPECT_LE(shownAt - placedAt, 120);
     // The flow goes on as before: the part is still running, nothing covers the board.
     auto dumps = r.Events("dump");
     ASSERT_EQ(dumps.size(), 1u);

@@ -91,6 +91,9 @@ struct Kind {
     const char* name;
     std::function<std::unique_ptr<Executor>()> make;
 };
+void PrintTo(const Kind& k, std::ostream* os) {
+    *os << k.name;
+}
 
 class Executors : public ::testing::TestWithParam<Kind> {
   protected:

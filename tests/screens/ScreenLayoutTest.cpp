@@ -75,6 +75,23 @@ TEST_F(ScreenLayout, AFallingPlankIsDrawnUnderTheBoostersTheHudAndTheBanner) {
     }
 }
 
+TEST_F(ScreenLayout, TheShopsConfettiIsDrawnOverTheShopWindow) {
+    Levels(1);
+    NoOffers();
+    record().Coins = 100;
+    Start();
+    Click("ShopTab");
+    ASSERT_TRUE(Click("Exchange1Button"));
+    pf::DrawList list = pf::BuildDrawList(*engine);
+    size_t burst = 0;
+    for (size_t i = 0; i < list.items.size(); ++i)
+        if (list.items[i].kind == pf::DrawKind::Particle) burst = i;
+    ASSERT_GT(burst, 0u) << "the exchange threw confetti";
+    EXPECT_EQ(list.items[burst].layer, pf::DrawLayer::Ui);
+    EXPECT_GT(burst, IndexOf(list, *engine->Find("ShopPanelWindow")))
+        << "in front of the window it is thrown in";
+}
+
 TEST_F(ScreenLayout, TheOffersThatComeWithTheMrecKeepTitlePriceAndBalanceBelowIt) {
     Levels(1);
     NoOffers();

@@ -40,12 +40,15 @@ inline std::string KeepingSavedTuning(const std::string& standIns) {
 // `dir` holds the script and standard error (it is made if missing); `args` are further options such as
 // "--data-dir D --assets A". With `timeoutSeconds`, a program still running then is killed (status 124,
 // or 137 when it ignored the first signal), so a test of a hang reports it instead of hanging itself.
+// `env`, when given, is the environment of the run as `env` takes it ("-u XDG_DATA_HOME HOME=/tmp/x").
 inline ProgramRun RunPlankfall(const std::string& script, const std::filesystem::path& dir,
-                               const std::string& args, int timeoutSeconds = 0) {
+                               const std::string& args, int timeoutSeconds = 0,
+                               const std::string& env = "") {
     std::filesystem::create_directories(dir);
     const auto scriptPath = dir / "script.txt", errPath = dir / "err.txt";
     std::ofstream(scriptPath) << script;
-    std::string cmd = (timeoutSeconds > 0 ? "timeout -k 5 " + std::to_string(timeoutSeconds) + " " : "") +
+    std::string cmd = (env.empty() ? "" : "env " + env + " ") +
+                      (timeoutSeconds > 0 ? "timeout -k 5 " + std::to_string(timeoutSeconds) + " " : "") +
                       std::string(PLANKFALL_BINARY) + " --headless " + scriptPath.string() + " " + args +
                       " 2>" + errPath.string();
     ProgramRun r;
@@ -64,6 +67,11 @@ inline ProgramRun RunPlankfall(const std::string& script, const std::filesystem:
     err << std::ifstream(errPath).rdbuf();
     r.err = err.str();
     return r;
+}
+
+inline ProgramRun RunPlankfall(const std::string& script, const std::filesystem::path& dir,
+                               const std::string& args, const std::string& env) {
+    return RunPlankfall(script, dir, args, 0, env);
 }
 
 }  // namespace pftest
