@@ -95,7 +95,14 @@
         onPlankfallExit: function (status) {
             if (window.plankfallExitStatus !== undefined) return;
             window.plankfallExitStatus = status;
-            if (!headless) return;
+            if (!headless) {
+                // The player quit (or the game could not go on): say so over the last frame.
+                barText.textContent = status === 0 ? 'Plankfall has closed. Reload the page to play again.'
+                                                   : 'Plankfall stopped (status ' + status + '). Reload the page to try again.';
+                bar.parentNode.hidden = true;
+                loading.classList.remove('done');
+                return;
+            }
             var text = trace.join('\n') + (trace.length ? '\n' : '');
             window.plankfallTrace = text;
             document.getElementById('trace').textContent = text;
