@@ -87,9 +87,10 @@
             barText.textContent = 'The game stopped: ' + what;
             window.plankfallAborted = String(what);
         },
-        // The program ended at once (the driver's `kill`): the same report as a normal end.
+        // Called when main returns as well (the page's game goes on then, its frames called by the
+        // browser); for the driver it is the end, also when it ended at once (`kill`).
         quit: function (status, toThrow) {
-            Module.onPlankfallExit(status);
+            if (headless) Module.onPlankfallExit(status);
             throw toThrow;
         },
         onPlankfallExit: function (status) {
