@@ -72,6 +72,7 @@ void SearchBoards(benchmark::State& state, const std::vector<Board>& boards) {
     o.startFrames = 2;
     std::vector<double> ms;
     int worstBoards = 0, unanswered = 0, deadEnds = 0;
+    double worstDeadEnd = 0;
     for (auto _ : state) {
         ms.clear();
         unanswered = deadEnds = 0;
@@ -85,7 +86,10 @@ void SearchBoards(benchmark::State& state, const std::vector<Board>& boards) {
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             ms.push_back(t);
             if (!search.result().solved) ++unanswered;
-            if (search.result().exhausted) ++deadEnds;
+            if (search.result().exhausted) {
+                ++deadEnds;
+                worstDeadEnd = std::max(worstDeadEnd, t);
+            }
             if (t > worst) {
                 worst = t;
                 worstBoards = search.result().states;
@@ -99,6 +103,7 @@ void SearchBoards(benchmark::State& state, const std::vector<Board>& boards) {
     state.counters["worst_boards"] = worstBoards;
     state.counters["not_way_out"] = unanswered;
     state.counters["dead_ends"] = deadEnds;
+    state.counters["worst_dead_end_ms"] = worstDeadEnd;
 }
 
 void BM_SearchEveryBoardOnTheSolutionLines(benchmark::State& state) {
