@@ -108,9 +108,10 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     // On an object of its own: it watches a part made by the driver's `load` too, with the HUD hidden.
     auto& watch = L.Node(&canvas, "DeadEndWatch", 360, 640, 10, 10).AddComponent<DeadEndWatch>();
     watch.notice = &deadEnd.AddComponent<Panel>(Panel::kKept);
-    // The hint: at the end of the booster row, beside the four boosters.
-    pf::Button& hint =
-        L.Control(&hud, "HintButton", "", 655, kBoosterY, 84, 84, "button", [&watch] { watch.OfferHint(); });
+    // The hint: at the end of the booster row, beside the four boosters (and, like them, not on a daily
+    // level).
+    pf::Button& hint = L.Control(&powers, "HintButton", "", 655, kBoosterY, 84, 84, "button",
+                                 [&watch] { watch.OfferHint(); });
     L.Picture(&hint.gameObject(), "HintIcon", 655, kBoosterY, 58, 58, "icon_hint");
     danger.greet.push_back(&hint.gameObject());
     // Over the pieces of the board, in the world: the rings of the hint's move.
