@@ -187,8 +187,8 @@ void BuildCalendar(Layout& L, pf::GameObject& canvas, UIManager& ui) {
         const float x = kBarX - kBarW / 2 + kBarW * static_cast<float>(i + 1) / tierCount - 56;
         pf::GameObject& icon =
             L.Picture(&panel, "TierReward" + std::to_string(i), x, kBarY - 50, 56, 56, "icon_ticket");
-        L.Label(&icon, "TierRewardText" + std::to_string(i), "+" + std::to_string(tier.rewardVal), x + 48,
-                kBarY - 50, 60, 40, 28);
+        L.Label(&icon, "TierRewardText" + std::to_string(i), "+" + std::to_string(tier.rewardVal), x + 52,
+                kBarY - 50, 70, 40, 28);
         L.Label(&icon, "TierCount" + std::to_string(i), std::to_string(tier._levelMax) + " wins", x + 20,
                 kBarY + 40, 130, 34, 24);
         tier.rewardObj = &icon;
