@@ -1,11 +1,13 @@
 // The words of the main menu, the stores, the calendar, the settings, the HUD with its tip lines and its
-// overlays, and the reward item offers are drawn at their own size: each text, laid out with the game's font, fits the box it is drawn in, so the
-// renderer never shrinks it to fit (as it does a text wider or taller than its box).
+// overlays, and the reward item offers are drawn at their own size: each text, laid out with the game's font,
+// fits the box it is drawn in, so the renderer never shrinks it to fit (as it does a text wider or taller
+// than its box).
 #include <memory>
 
 #include "platform/render/DrawList.h"
 #include "platform/sdl/FontFile.h"
 #include "screens/TipLine.h"
+#include "store/UnlockItem.h"
 #include "tests/levels/FlowFixture.h"
 
 namespace {
@@ -87,7 +89,11 @@ TEST_F(TextFit, EveryScreensWordsAreDrawnAtTheirOwnSize) {
         (ui().*o.close)();
         Frames(1);
     }
-    for (int item = 0; item < 4; ++item) {
+    // Every item the offer has a picture for.
+    const int items =
+        ui().unlockItemPanel->gameObject().GetComponent<UnlockItem>()->rewardItems->childCount();
+    ASSERT_GE(items, 4);
+    for (int item = 0; item < items; ++item) {
         ui().ShowUnlockItemPanel(item);
         Frames(1);
         ExpectAllFit("the reward item offer " + std::to_string(item));
