@@ -96,17 +96,31 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
         if (item == 1) ui.unscrewBtn = &btn;
     }
 
-    // Over the booster row when the board has no way out left, with rings on the undo and the replay.
-    pf::GameObject& deadEnd = L.Picture(&hud, "DeadEndNotice", 360, 1010, 600, 104, "badge");
-    L.Label(&deadEnd, "DeadEndText", "No way out from here", 360, 992, 560, 50, 36, kWhite);
-    L.Label(&deadEnd, "DeadEndHelp", "Undo a move or replay the part", 360, 1036, 560, 34, 24, kWhite);
+    // Between the tips' strip and the board when the board has no way out left, with rings on the undo
+    // and the replay below.
+    pf::GameObject& deadEnd = L.Picture(&hud, "DeadEndNotice", 360, 318, 600, 94, "badge");
+    L.Label(&deadEnd, "DeadEndText", "No way out from here", 360, 302, 560, 46, 34, kWhite);
+    L.Label(&deadEnd, "DeadEndHelp", "Undo a move or replay the part", 360, 342, 560, 30, 22, kWhite);
     for (float x : {420.0f, 540.0f})
-        L.Picture(&deadEnd, x < 500 ? "DeadEndUndoRing" : "DeadEndReplayRing", x, kBoosterY, 124, 124,
-                  "day_ring");
+        L.Picture(&deadEnd, x < 500 ? "DeadEndUndoRing" : "DeadEndReplayRing", x, kBoosterY, 150, 150,
+                  "hint_ring");
     deadEnd.SetActive(false);
     // On an object of its own: it watches a part made by the driver's `load` too, with the HUD hidden.
-    L.Node(&canvas, "DeadEndWatch", 360, 640, 10, 10).AddComponent<DeadEndWatch>().notice =
-        &deadEnd.AddComponent<Panel>(Panel::kKept);
+    auto& watch = L.Node(&canvas, "DeadEndWatch", 360, 640, 10, 10).AddComponent<DeadEndWatch>();
+    watch.notice = &deadEnd.AddComponent<Panel>(Panel::kKept);
+    // The hint: at the end of the booster row, beside the four boosters.
+    pf::Button& hint =
+        L.Control(&hud, "HintButton", "", 655, kBoosterY, 84, 84, "button", [&watch] { watch.OfferHint(); });
+    L.Picture(&hint.gameObject(), "HintIcon", 655, kBoosterY, 58, 58, "icon_hint");
+    danger.greet.push_back(&hint.gameObject());
+    // Over the pieces of the board, in the world: the rings of the hint's move.
+    for (pf::GameObject** mark : {&watch.screwMark, &watch.holeMark}) {
+        pf::GameObject& m =
+            hud.engine().CreateObject(mark == &watch.screwMark ? "HintScrewMark" : "HintHoleMark");
+        m.AddComponent<pf::SpriteRenderer>("hint_ring", pf::Vec2{0.95f, 0.95f}, 1000);
+        m.SetActive(false);
+        *mark = &m;
+    }
     // The lesson's words and the first-time tips, right under the level badge's row and above where the
     // highest lifted screw reaches (2 units over a hole at the top of the tallest board).
     pf::GameObject& tipStrip = L.Picture(&hud, "TipStrip", 360, 169, 600, 38, "panel");
