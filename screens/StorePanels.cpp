@@ -216,7 +216,7 @@ void BuildRewardItemPanel(UiLayout& L, pf::GameObject& canvas, UIManager& ui) {
     for (const char* icon : {"icon_unlock", "icon_unscrew", "icon_undo", "icon_retry", "icon_hint"})
         L.Picture(&pictures, std::string("Item_") + icon, 360, kTop + 195, 106, 106, icon);
     offer.rewardItems = &pictures;
-    offer.infoText = &L.Label(&item, "ItemInfoText", "", 360, kTop + 305, 580, 50, 26);
+    offer.infoText = &L.Label(&item, "ItemInfoText", "", 360, kTop + 305, 600, 50, 23);
 
     // The balance: what the player holds, in ink on a plain card, unlike the price on its button.
     constexpr float kBalanceY = kTop + 385;
