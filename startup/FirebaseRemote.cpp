@@ -102,7 +102,8 @@ constexpr FirebaseRemote::IntRange kSwitch{0, 1};
 constexpr FirebaseRemote::IntRange kIdleSeconds{10, 3600};  // below 10 s the wait panel blocks play
 constexpr FirebaseRemote::IntRange kCash{0, 1000};
 constexpr FirebaseRemote::IntRange kWarningSeconds{0, 600};
-constexpr FirebaseRemote::IntRange kNotifyMinutes{-525600, 525600};  // up to a year either way
+constexpr FirebaseRemote::IntRange kNotifyMinutes{-GameConstants::kNotifyTimeRange,
+                                                  GameConstants::kNotifyTimeRange};
 constexpr FirebaseRemote::IntRange kTickets{0, 1000};
 constexpr float kLoadingMin = 0, kLoadingMax = 1;  // 9 - 10 x loadingTime bar units: 9 down to none
 

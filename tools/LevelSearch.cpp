@@ -1,5 +1,6 @@
 #include "tools/LevelSearch.h"
 
+#include "platform/core/Random.h"
 #include "tools/OutlineGeometry.h"
 
 #include <algorithm>
@@ -459,4 +460,212 @@ std::string ScriptOfSolution(const LevelLayout& layout, const std::string& file,
     out << "frames " << std::max(tail, 240) << "\n";
     out << "dump\n";
     return out.str();
+}
+
+namespace {
+
+// The boards at rest met so far, each made once: by breadth-first counting from the start, or by a
+// simulated player's move. A move's board is known by the state it leads to (as the search knows it), so
+// every later move to that state is the same board.
+class BoardGraph {
+  public:
+    struct Board {
+        std::shared_ptr<const Rest> rest;
+        int left = 0;       // planks still on the board (daily: screws in a hole of another colour)
+        int winnable = -2;  // -2 not searched, -1 the search ran out, 0 no win left, 1 a win found
+        std::vector<MoveStep> moves;
+        std::vector<int> to;  // per move: the board it makes, -2 not played yet, -1 refused
+    };
+
+    BoardGraph(PartKind kind, const Rules& rules, const Search& search, const LevelLayout& layout,
+               const SearchOptions& options)
+        : kind_(kind), rules_(rules), search_(search), layout_(layout), options_(options) {}
+
+    int Add(std::shared_ptr<const Rest> rest) {
+        std::string key = rules_.Key(rest->screwHole, rest->pins);
+        auto it = index_.find(key);
+        if (it != index_.end()) return it->second;
+        Board b;
+        b.left = Left(*rest);
+        b.moves = search_.Moves(*rest);
+        b.to.assign(b.moves.size(), -2);
+        if (rest->finished) b.winnable = 1;
+        b.rest = std::move(rest);
+        boards_.push_back(std::move(b));
+        index_[key] = static_cast<int>(boards_.size()) - 1;
+        return static_cast<int>(boards_.size()) - 1;
+    }
+
+    // The board that move `m` of board `id` makes (made now if it is new), -1 when the move is refused.
+    int Follow(int id, size_t m) {
+        if (boards_[id].to[m] != -2) return boards_[id].to[m];
+        std::shared_ptr<const Rest> rest = boards_[id].rest;
+        const MoveStep& step = boards_[id].moves[m];
+        std::string predicted = Predicted(*rest, step);
+        auto it = resolved_.find(predicted);
+        int to;
+        if (it != resolved_.end()) {
+            to = it->second;
+        } else {
+            ++made;
+            auto child = search_.Play(*rest, step);
+            to = child ? Add(child) : -1;
+            resolved_[predicted] = to;
+        }
+        boards_[id].to[m] = to;
+        return to;
+    }
+
+    // Planks that lose their last pin in the move (daily: whether the screw reaches its colour), known
+    // before it is played.
+    int Drops(int id, size_t m) const {
+        const Rest& r = *boards_[id].rest;
+        const MoveStep& step = boards_[id].moves[m];
+        if (kind_ == PartKind::Daily) {
+            bool wasWrong = layout_.screws[step.screw].color != layout_.holes[step.from].color;
+            return wasWrong && layout_.screws[step.screw].color == layout_.holes[step.to].color;
+        }
+        int drops = 0;
+        for (int p : r.pins[step.from]) {
+            bool held = false;
+            for (size_t h = 0; h < r.pins.size() && !held; ++h)
+                if (static_cast<int>(h) != step.from)
+                    held = std::find(r.pins[h].begin(), r.pins[h].end(), p) != r.pins[h].end();
+            for (const Target& t : r.targets)
+                if (t.hole == step.to && std::find(t.over.begin(), t.over.end(), p) != t.over.end())
+                    held = true;
+            drops += !held;
+        }
+        return drops;
+    }
+
+    // Whether a win is left from the board: a search from it within `budget` boards, -1 when it ran out.
+    int Winnable(int id, int budget) {
+        Board& b = boards_[id];
+        if (b.winnable >= -1) return b.winnable;
+        Search from(layout_, kind_, options_, rules_);
+        SearchResult r = from.Run(b.rest, budget);
+        made += r.states;
+        boards_[id].winnable = r.solved ? 1 : r.exhausted ? 0 : -1;
+        return boards_[id].winnable;
+    }
+
+    std::vector<Board>& boards() { return boards_; }
+    int made = 0;  // boards made so far (each one played and settled)
+
+  private:
+    int Left(const Rest& r) const {
+        return kind_ == PartKind::Daily ? rules_.Estimate(r.screwHole, r.pins)
+                                        : static_cast<int>(r.layout.planks.size());
+    }
+
+    std::string Predicted(const Rest& r, const MoveStep& m) const {
+        std::vector<int> screwHole = r.screwHole;
+        std::vector<std::vector<int>> pins = r.pins;
+        screwHole[m.screw] = m.to;
+        pins[m.from].clear();
+        for (const Target& t : r.targets)
+            if (t.hole == m.to) pins[m.to] = t.over;
+        return rules_.Key(screwHole, pins);
+    }
+
+    PartKind kind_;
+    const Rules& rules_;
+    const Search& search_;
+    const LevelLayout& layout_;
+    const SearchOptions& options_;
+    std::vector<Board> boards_;
+    std::unordered_map<std::string, int> index_;
+    std::unordered_map<std::string, int> resolved_;
+};
+
+}  // namespace
+
+Difficulty MeasurePart(const LevelLayout& layout, PartKind kind, const SearchOptions& search,
+                       const DifficultyOptions& options) {
+    Difficulty d;
+    SearchResult solved = SolvePart(layout, kind, search);
+    if (!solved.solved) {
+        d.reason = solved.reason;
+        return d;
+    }
+    d.shortest = static_cast<int>(solved.moves.size());
+    Rules rules(layout, kind);
+    std::shared_ptr<Rest> root;
+    {
+        BoardSim sim(layout, kind);
+        sim.Frames(search.startFrames);
+        int settle = sim.Settle(search.settleLimit);
+        root = std::make_shared<Rest>(rules.Read(sim, layout));
+        root->settle = search.startFrames + std::max(0, settle);
+    }
+    Search moves(layout, kind, search, rules);
+    BoardGraph graph(kind, rules, moves, layout, search);
+    graph.Add(root);
+    auto& boards = graph.boards();
+    // The boards reachable, counted breadth first up to the budget.
+    size_t next = 0;
+    for (; next < boards.size() && static_cast<int>(boards.size()) < options.maxBoards; ++next)
+        for (size_t m = 0;
+             m < boards[next].moves.size() && static_cast<int>(boards.size()) < options.maxBoards; ++m)
+            graph.Follow(static_cast<int>(next), m);
+    d.complete = next == boards.size();
+    d.boards = static_cast<int>(boards.size());
+    // The first moves that lose: no win is left on the board they make.
+    d.firstMoves = static_cast<int>(boards[0].moves.size());
+    for (size_t m = 0; m < boards[0].moves.size(); ++m) {
+        int to = graph.Follow(0, m);
+        if (to >= 0 && graph.Winnable(to, options.proofBoards) == 0) {
+            MoveStep step = boards[0].moves[m];
+            step.settleFrames = boards[to].rest->settle;
+            d.losingFirstMoves.push_back(step);
+        }
+    }
+    // The simulated players: no undo, at most one move every 3 s of the part's time; a walk is lost when
+    // no move is left or the time is up.
+    int maxMoves = std::max(1, layout.levelTime / 3);
+    std::vector<int> met;  // the boards the random player stood on, in the order met
+    std::vector<char> seen(boards.size());
+    auto walk = [&](bool dropper, uint64_t seed) {
+        pf::Random rng(seed);
+        int wins = 0;
+        for (int t = 0; t < options.tries; ++t) {
+            int at = 0;
+            for (int step = 0; step <= maxMoves; ++step) {
+                if (seen.size() < boards.size()) seen.resize(boards.size());
+                if (!dropper && !seen[at]) met.push_back(at);
+                seen[at] = 1;
+                if (boards[at].rest->finished) {
+                    ++wins;
+                    break;
+                }
+                if (step == maxMoves || boards[at].moves.empty()) break;
+                std::vector<size_t> pick;
+                if (dropper)
+                    for (size_t m = 0; m < boards[at].moves.size(); ++m)
+                        if (graph.Drops(at, m) > 0) pick.push_back(m);
+                if (pick.empty())
+                    for (size_t m = 0; m < boards[at].moves.size(); ++m) pick.push_back(m);
+                // A refused move is not a move: the player picks again among the others.
+                int to = -1;
+                while (to < 0 && !pick.empty()) {
+                    size_t k = static_cast<size_t>(rng.Range(0, static_cast<int>(pick.size())));
+                    to = graph.Follow(at, pick[k]);
+                    pick.erase(pick.begin() + static_cast<std::ptrdiff_t>(k));
+                }
+                if (to < 0) break;
+                at = to;
+            }
+        }
+        return options.tries > 0 ? static_cast<double>(wins) / options.tries : 0;
+    };
+    d.randomWin = walk(false, options.seed);
+    if (static_cast<int>(met.size()) > options.sampleBoards)
+        met.resize(static_cast<size_t>(options.sampleBoards));
+    for (int b : met) d.deadBoards += graph.Winnable(b, options.proofBoards) == 0;
+    d.sampledBoards = static_cast<int>(met.size());
+    d.deadShare = d.sampledBoards > 0 ? static_cast<double>(d.deadBoards) / d.sampledBoards : 0;
+    d.dropperWin = walk(true, options.seed * 2 + 1);
+    d.made = graph.made;
+    return d;
 }

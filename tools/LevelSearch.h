@@ -5,6 +5,7 @@
 // running the physics until everything hangs still or has fallen away. The moves found are then replayed
 // from a fresh load, as the headless driver plays them, and must finish the part there too.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,3 +90,36 @@ int FramesBeforeMove(const SearchOptions& options, const std::vector<MoveStep>& 
 // the finish and `dump`.
 std::string ScriptOfSolution(const LevelLayout& layout, const std::string& file, const SearchOptions& options,
                              const SearchResult& result, bool daily = false);
+
+// How hard a part is, measured on its boards at rest and the moves between them, as the search makes
+// them: the boards reachable (counted breadth first up to `maxBoards`), the fewest moves (the search's),
+// the first moves after which no win is left, two simulated players walking the boards with no undo, and
+// the share of dead ends among the first `sampleBoards` boards the random player stood on. "No win left"
+// is proven by a search
+// from the board that runs out of moves within `proofBoards` boards; a board whose search stops at the
+// budget is not counted as a dead end.
+struct DifficultyOptions {
+    int maxBoards = 400;
+    int proofBoards = 300;
+    int sampleBoards = 120;
+    int tries = 100;    // walks of each simulated player
+    uint64_t seed = 1;  // the players' random source: the same seed gives the same rates
+};
+
+struct Difficulty {
+    bool complete = false;                   // every reachable board was counted within maxBoards
+    int boards = 0;                          // distinct boards at rest reached (the start included)
+    int shortest = -1;                       // fewest moves to a win
+    int sampledBoards = 0;                   // distinct boards the random player stood on
+    int deadBoards = 0;                      // of them, those with no win left
+    double deadShare = 0;                    // deadBoards over sampledBoards
+    int firstMoves = 0;                      // legal first moves
+    std::vector<MoveStep> losingFirstMoves;  // the first moves after which no win is left
+    double randomWin = 0;   // share of walks won by a player picking uniformly among the legal moves
+    double dropperWin = 0;  // ... by one who picks among the moves that drop a plank when there are any
+    int made = 0;           // boards made for the measures (each one played and settled)
+    std::string reason;     // why nothing was measured (no solution)
+};
+
+Difficulty MeasurePart(const LevelLayout& layout, PartKind kind, const SearchOptions& search = {},
+                       const DifficultyOptions& options = {});

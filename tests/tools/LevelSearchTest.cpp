@@ -39,6 +39,33 @@ TEST(LevelSearch, FindsTheOnlyOrderThatWorks) {
         << "the boards are at rest: waiting longer changes nothing";
 }
 
+TEST(LevelSearch, MeasuresTheFirstMoveThatLosesAndThePlayersItCatches) {
+    // With h1 locked, taking s1 out first leaves s2 nowhere to go: a dead end one move in.
+    json j = OnePlank();
+    j["holes"][0]["locked"] = true;
+    j["holes"].erase(3);
+    LevelLayout l = Parse(j);
+    Difficulty d = MeasurePart(l, PartKind::Normal);
+    ASSERT_TRUE(d.reason.empty()) << d.reason;
+    EXPECT_TRUE(d.complete);
+    EXPECT_EQ(d.shortest, 2);
+    EXPECT_EQ(d.firstMoves, 2);
+    ASSERT_EQ(d.losingFirstMoves.size(), 1u);
+    EXPECT_EQ(l.screws[d.losingFirstMoves[0].screw].id, "s1");
+    EXPECT_GT(d.deadBoards, 0);
+    EXPECT_GT(d.randomWin, 0.3);
+    EXPECT_LT(d.randomWin, 0.7) << "half the players pick the losing move";
+    Difficulty again = MeasurePart(l, PartKind::Normal);
+    EXPECT_EQ(again.randomWin, d.randomWin) << "seeded: the same rates every run";
+    EXPECT_EQ(again.dropperWin, d.dropperWin);
+
+    Difficulty open = MeasurePart(Parse(OnePlank()), PartKind::Normal);
+    EXPECT_TRUE(open.losingFirstMoves.empty());
+    EXPECT_EQ(open.deadBoards, 0);
+    EXPECT_EQ(open.randomWin, 1.0) << "with a spare hole for each screw nothing loses";
+    EXPECT_EQ(open.dropperWin, 1.0);
+}
+
 TEST(LevelSearch, SortsTheColoursOfADailyPart) {
     // Blue s1 sits in the Red hole and Red s2 in the Blue one; the Green hole is the only spare.
     json j = OnePlank();
