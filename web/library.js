@@ -20,11 +20,12 @@ mergeInto(LibraryManager.library, {
 
     pf_web_open_tab: function (url) {
         var address = UTF8ToString(url);
-        // Only https reaches here (the device checked it); the new tab gets no handle on this page.
+        // Only https reaches here (the device checked it); the new tab gets no handle on this page, so
+        // window.open returns null even when it opened: a blocked tab is not told apart.
         if (address.indexOf('https://') !== 0) return 0;
-        var w = window.open(address, '_blank', 'noopener,noreferrer');
+        window.open(address, '_blank', 'noopener,noreferrer');
         if (Module['onPlankfallOpen']) Module['onPlankfallOpen'](address);
-        return w ? 1 : 0;
+        return 1;
     },
 
     // Copies the data folder to IndexedDB and tells the storage object how that went.

@@ -54,6 +54,7 @@ void WebStorage::Finished(bool ok, const std::string& reason) {
     if (ok) {
         ++stored_;
         trace_->Emit("storage_sync", {{"ok", true}});
+        Log::Info("Saved: the browser has stored the data folder");
     } else {
         ++refused_;
         trace_->Emit("storage_sync", {{"ok", false}, {"reason", reason}});

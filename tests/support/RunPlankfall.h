@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -37,6 +38,13 @@ inline std::string KeepingSavedTuning(const std::string& standIns) {
     return settings.dump();
 }
 
+// The program the tests run: PLANKFALL_TEST_PROGRAM when set (the one without threads, for the tests
+// that run without threads), else the build's.
+inline std::string ProgramPath() {
+    const char* other = std::getenv("PLANKFALL_TEST_PROGRAM");
+    return other && *other ? other : PLANKFALL_BINARY;
+}
+
 // `dir` holds the script and standard error (it is made if missing); `args` are further options such as
 // "--data-dir D --assets A". With `timeoutSeconds`, a program still running then is killed (status 124,
 // or 137 when it ignored the first signal), so a test of a hang reports it instead of hanging itself.
@@ -49,8 +57,8 @@ inline ProgramRun RunPlankfall(const std::string& script, const std::filesystem:
     std::ofstream(scriptPath) << script;
     std::string cmd = (env.empty() ? "" : "env " + env + " ") +
                       (timeoutSeconds > 0 ? "timeout -k 5 " + std::to_string(timeoutSeconds) + " " : "") +
-                      std::string(PLANKFALL_BINARY) + " --headless " + scriptPath.string() + " " + args +
-                      " 2>" + errPath.string();
+                      ProgramPath() + " --headless " + scriptPath.string() + " " + args + " 2>" +
+                      errPath.string();
     ProgramRun r;
     FILE* p = popen(cmd.c_str(), "r");
     std::array<char, 4096> buf{};

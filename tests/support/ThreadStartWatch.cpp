@@ -1,17 +1,17 @@
 // In a build without threads the game starts none: every thread the C++ library starts (std::thread,
 // std::async) is counted here, and a test during which the count grows fails, except the few tests that
 // start threads of their own on purpose. Threads other libraries start (SDL's audio thread of the dummy
-// device) are not the game's and are not counted. Natively (threads on) this file is empty.
-#include <gtest/gtest.h>
-
-#if !PLANKFALL_THREADS
+// device) are not the game's and are not counted. Linked only into the tests that run without threads.
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <pthread.h>
 
 #include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
+
+#include "platform/core/Background.h"
 
 namespace {
 
@@ -58,10 +58,11 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, voi
     return real(thread, attr, start, arg);
 }
 
-// The watch itself: a thread started through the C++ library is seen.
-TEST(ThreadStartWatch, SeesAThreadTheCxxLibraryStarts) {
+// This program runs without threads, and the watch sees a thread started through the C++ library.
+TEST(ThreadStartWatch, TheProgramHasNoThreadsAndTheWatchSeesOne) {
+    EXPECT_FALSE(pf::BuildHasThreads());
+    EXPECT_FALSE(pf::Background().threaded());
     const int before = fromCxxLibrary.load();
     std::thread([] {}).join();
     EXPECT_EQ(fromCxxLibrary.load(), before + 1);
 }
-#endif
