@@ -6,8 +6,11 @@
 // gets the same trace every run. A second is many times the longest search of the shipped content, so no
 // frame of a window waits for it; only a script's frames, which do not wait for real time, may.
 // A board that changes before the answer drops the search. The notice changes nothing of the level flow
-// (no clock, no UiOpen, no panel in the way) and goes when the board changes or the part ends. One per
-// gameplay screen; main thread only.
+// (no clock, no UiOpen, no panel in the way) and goes when the board changes or the part ends.
+// The same answer gives the hint (reward item 4): the first move of a shortest winning line, marked on the
+// board by rings on its screw and its hole until the board changes; from a dead end the hint control offers
+// the undo (or, with nothing to undo, the replay) instead. One per gameplay screen (Instance); main thread
+// only.
 #pragma once
 #include <memory>
 #include <string>
@@ -27,9 +30,27 @@ class DeadEndWatch : public pf::Component {
     // Frames from a board's rest to its answer (1 s).
     static constexpr int kAnswerFrames = 60;
 
-    Panel* notice = nullptr;  // wired by the screen layout
+    static inline DeadEndWatch* Instance = nullptr;
 
+    Panel* notice = nullptr;  // wired by the screen layout
+    // The rings of the hint's move, world objects wired by the screen layout.
+    pf::GameObject* screwMark = nullptr;
+    pf::GameObject* holeMark = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
+
+    // The answer for the board as it stands now: the one already taken, else the running search's (waited
+    // for), else a search started and waited for here. nullptr when no part runs.
+    const PartAnswer* AnswerNow();
+    // The hint control: the offer of the hint (reward item 4), or from a dead end the undo's (2), or with
+    // nothing to undo the replay's (3).
+    void OfferHint();
+    // Whether the hint can be given now: the board has a way out.
+    bool CanShowHint();
+    // Marks the first move of a shortest winning line (hint_shown); false when there is none.
+    bool ShowHint();
 
     // The board of the running part as the search sees it: for each hole in order, whether it holds a
     // screw, whether it is locked, and the planks its hinge joints pin ("" when no part runs).
@@ -48,6 +69,8 @@ class DeadEndWatch : public pf::Component {
     void Forget();
     void Answered();
     void ShowNotice(bool on);
+    void StartSearch();
+    void ShowMarks(bool on);
 
     std::string state_;
     pf::Pending<PartAnswer> search_;

@@ -74,46 +74,65 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
         const char* name;
         const char* icon;
         int item;
-        float x;
     };
-    const Booster boosters[] = {{"UnlockButton", "icon_unlock", 0, 180},
-                                {"UnscrewButton", "icon_unscrew", 1, 300},
-                                {"UndoButton", "icon_undo", 2, 420},
-                                {"ReplayButton", "icon_retry", 3, 540}};
-    for (const Booster& b : boosters) {
+    const Booster boosters[] = {{"UnlockButton", "icon_unlock", 0},
+                                {"UnscrewButton", "icon_unscrew", 1},
+                                {"UndoButton", "icon_undo", 2},
+                                {"ReplayButton", "icon_retry", 3}};
+    // Centred in a row 120 pixels apart, however many there are (five still fit the width).
+    const size_t count = std::size(boosters);
+    for (size_t i = 0; i < count; ++i) {
+        const Booster& b = boosters[i];
         const int item = b.item;
-        pf::Button& btn = L.Control(&powers, b.name, "", b.x, kBoosterY, 100, 100, "button_green",
+        const float x = 360 + 120 * (static_cast<float>(i) - static_cast<float>(count - 1) / 2);
+        pf::Button& btn = L.Control(&powers, b.name, "", x, kBoosterY, 100, 100, "button_green",
                                     [&ui, item] { ui.ShowUnlockItemPanel(item); });
         // Child 0: the usable look; child 1: the unusable one.
-        L.Picture(&btn.gameObject(), std::string(b.name) + "On", b.x, kBoosterY, 64, 64, b.icon);
-        L.Picture(&btn.gameObject(), std::string(b.name) + "Off", b.x, kBoosterY, 64, 64, b.icon, kOff)
+        L.Picture(&btn.gameObject(), std::string(b.name) + "On", x, kBoosterY, 64, 64, b.icon);
+        L.Picture(&btn.gameObject(), std::string(b.name) + "Off", x, kBoosterY, 64, 64, b.icon, kOff)
             .SetActive(false);
         danger.greet.push_back(&btn.gameObject());
         if (item == 2) ui.undoBtn = &btn;
         if (item == 1) ui.unscrewBtn = &btn;
     }
 
-    // Over the booster row when the board has no way out left, with rings on the undo and the replay.
-    pf::GameObject& deadEnd = L.Picture(&hud, "DeadEndNotice", 360, 1010, 600, 104, "badge");
-    L.Label(&deadEnd, "DeadEndText", "No way out from here", 360, 992, 560, 50, 36, kWhite);
-    L.Label(&deadEnd, "DeadEndHelp", "Undo a move or replay the part", 360, 1036, 560, 34, 24, kWhite);
+    // Between the tips' strip and the board when the board has no way out left, with rings on the undo
+    // and the replay below.
+    pf::GameObject& deadEnd = L.Picture(&hud, "DeadEndNotice", 360, 318, 600, 94, "badge");
+    L.Label(&deadEnd, "DeadEndText", "No way out from here", 360, 302, 560, 46, 34, kWhite);
+    L.Label(&deadEnd, "DeadEndHelp", "Undo a move or replay the part", 360, 342, 560, 30, 22, kWhite);
     for (float x : {420.0f, 540.0f})
-        L.Picture(&deadEnd, x < 500 ? "DeadEndUndoRing" : "DeadEndReplayRing", x, kBoosterY, 124, 124,
-                  "day_ring");
+        L.Picture(&deadEnd, x < 500 ? "DeadEndUndoRing" : "DeadEndReplayRing", x, kBoosterY, 150, 150,
+                  "hint_ring");
     deadEnd.SetActive(false);
     // On an object of its own: it watches a part made by the driver's `load` too, with the HUD hidden.
-    L.Node(&canvas, "DeadEndWatch", 360, 640, 10, 10).AddComponent<DeadEndWatch>().notice =
-        &deadEnd.AddComponent<Panel>(Panel::kKept);
-    // The lesson's words and the first-time tips, between the top bar and the board.
-    pf::GameObject& tipStrip = L.Picture(&hud, "TipStrip", 360, 236, 660, 68, "panel");
+    auto& watch = L.Node(&canvas, "DeadEndWatch", 360, 640, 10, 10).AddComponent<DeadEndWatch>();
+    watch.notice = &deadEnd.AddComponent<Panel>(Panel::kKept);
+    // The hint: at the end of the booster row, beside the four boosters.
+    pf::Button& hint =
+        L.Control(&hud, "HintButton", "", 655, kBoosterY, 84, 84, "button", [&watch] { watch.OfferHint(); });
+    L.Picture(&hint.gameObject(), "HintIcon", 655, kBoosterY, 58, 58, "icon_hint");
+    danger.greet.push_back(&hint.gameObject());
+    // Over the pieces of the board, in the world: the rings of the hint's move.
+    for (pf::GameObject** mark : {&watch.screwMark, &watch.holeMark}) {
+        pf::GameObject& m =
+            hud.engine().CreateObject(mark == &watch.screwMark ? "HintScrewMark" : "HintHoleMark");
+        m.AddComponent<pf::SpriteRenderer>("hint_ring", pf::Vec2{0.95f, 0.95f}, 1000);
+        m.SetActive(false);
+        *mark = &m;
+    }
+    // The lesson's words and the first-time tips, right under the level badge's row and above where the
+    // highest lifted screw reaches (2 units over a hole at the top of the tallest board).
+    pf::GameObject& tipStrip = L.Picture(&hud, "TipStrip", 360, 169, 600, 38, "panel");
     auto& tips = hud.AddComponent<TipLine>();
     tips.screen = &ui;
     tips.strip = &tipStrip;
-    tips.line = &L.Label(&tipStrip, "TipText", "", 360, 236, 620, 52, 30);
+    tips.line = &L.Label(&tipStrip, "TipText", "", 360, 169, 570, 32, 26);
     tipStrip.SetActive(false);
 
-    pf::GameObject& marker = L.Picture(&canvas, "PartTwoMarker", 360, 170, 200, 44, "badge");
-    L.Label(&marker, "PartTwoText", "Part 2", 360, 170, 180, 40, 28, kWhite);
+    // In the top bar between the two counters.
+    pf::GameObject& marker = L.Picture(&canvas, "PartTwoMarker", 360, 34, 160, 40, "badge");
+    L.Label(&marker, "PartTwoText", "Part 2", 360, 34, 140, 36, 26, kWhite);
     marker.SetActive(false);
     ui.levelPart = &marker.AddComponent<Panel>(Panel::kKept);
 
@@ -287,7 +306,7 @@ void BuildCounters(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     cashPop.number = ui.coinText;
     cashPop.parts = {&cash, &cashIcon, &ui.coinText->gameObject()};
     // Between the counters, clear of the banner's strip at the bottom.
-    ui.fpsText = &L.Label(&top, "FpsText", "", 360, 30, 120, 24, 18, {1, 1, 1, 0.8f});
+    ui.fpsText = &L.Label(&top, "FpsText", "", 360, 66, 120, 20, 16, {1, 1, 1, 0.8f});
 }
 
 void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {

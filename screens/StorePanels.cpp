@@ -212,7 +212,7 @@ void BuildRewardItemPanel(UiLayout& L, pf::GameObject& canvas, UIManager& ui) {
 
     L.Picture(&item, "RewardItemsDisc", 360, kTop + 195, 150, 150, "button_blue");
     pf::GameObject& pictures = L.Node(&item, "RewardItems", 360, kTop + 195, 110, 110);
-    for (const char* icon : {"icon_unlock", "icon_unscrew", "icon_undo", "icon_retry"})
+    for (const char* icon : {"icon_unlock", "icon_unscrew", "icon_undo", "icon_retry", "icon_hint"})
         L.Picture(&pictures, std::string("Item_") + icon, 360, kTop + 195, 106, 106, icon);
     offer.rewardItems = &pictures;
     offer.infoText = &L.Label(&item, "ItemInfoText", "", 360, kTop + 305, 540, 50, 30);

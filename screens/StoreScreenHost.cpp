@@ -6,6 +6,7 @@
 #include "levels/GameEvents.h"
 #include "levels/GameManager.h"
 #include "platform/core/Math.h"
+#include "screens/DeadEndWatch.h"
 #include "screens/UIManager.h"
 #include "startup/SoundsManager.h"
 #include "state/GameConstants.h"
@@ -63,6 +64,8 @@ class Host final : public StoreHost {
                 return Controller::Instance && !Controller::Instance->m_moveBuffer.empty();
             case 3:
                 return true;
+            case 4:
+                return DeadEndWatch::Instance && DeadEndWatch::Instance->CanShowHint();
             default:
                 return false;
         }
@@ -82,6 +85,9 @@ class Host final : public StoreHost {
                 break;
             case 3:
                 ui->ReTryLevelPart();
+                break;
+            case 4:
+                if (DeadEndWatch::Instance) DeadEndWatch::Instance->ShowHint();
                 break;
             default:
                 break;

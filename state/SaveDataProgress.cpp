@@ -74,7 +74,9 @@ std::vector<Copy> GoodCopies(const pf::IPreferences& store) {
 }
 
 // The first copy that reads as a record (with `level`, one whose level number reads), with what it is.
-const Copy* FirstGood(const std::vector<Copy>& copies, GameConstants& record, bool level = false) {
+// `whole` tells whether every member of it read.
+const Copy* FirstGood(const std::vector<Copy>& copies, GameConstants& record, bool level = false,
+                      bool* whole = nullptr) {
     for (const Copy& c : copies) {
         GameConstants r;
         std::string error;
@@ -86,6 +88,7 @@ const Copy* FirstGood(const std::vector<Copy>& copies, GameConstants& record, bo
                 pf::Log::Error(std::string("SaveDataProgress: in ") + c.what + ", the " + p +
                                "; it takes its default");
             record = std::move(r);
+            if (whole) *whole = problems.empty();
             return &c;
         }
         pf::Log::Error(std::string("SaveDataProgress: ") + c.what + " cannot be read either" +
@@ -150,7 +153,7 @@ void SaveDataProgress::LoadStored(pf::IPreferences& store) {
         text = store.GetString(kKey);
         readable = true;
     } else if ((text = store.Refused(kKey))) {
-        pf::Log::Error("SaveDataProgress: the saved record is not text (" + text->substr(0, 80) + ")");
+        pf::Log::Error("SaveDataProgress: the saved record is not text");
     }
 
     GameConstants record;
@@ -189,10 +192,11 @@ void SaveDataProgress::LoadStored(pf::IPreferences& store) {
         pf::Log::Error("SaveDataProgress: the saved record is missing");
     if (text) KeepAside(store, *text);
 
-    if (const Copy* c = FirstGood(copies, record)) {
-        pf::Log::Error(std::string("SaveDataProgress: continuing from ") + c->what + " of the record");
+    bool whole = false;
+    if (const Copy* c = FirstGood(copies, record, false, &whole)) {
+        pf::Log::Error(std::string("SaveDataProgress: continuing from ") + c->what);
         // Kept in the store's current file too: the backup file is replaced by the next writes.
-        if (store.GetString(kLastGoodKey) != c->text) store.SetString(kLastGoodKey, c->text);
+        if (whole && store.GetString(kLastGoodKey) != c->text) store.SetString(kLastGoodKey, c->text);
         GameConstants::Instance(std::make_unique<GameConstants>(std::move(record)));
         return;
     }

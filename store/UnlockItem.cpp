@@ -21,6 +21,7 @@ constexpr ItemText kItemTexts[UnlockItem::kItems] = {
     {"Unscrew", "Tap any screw to take it off the board."},
     {"Undo", "Takes back your last move."},
     {"Replay Part", "Plays this part again from the start."},
+    {"Hint", "Shows the next move on a shortest way out."},
 };
 
 void Refused(int index) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kAttempts = 400;
+constexpr int kAttempts = 1000;      // seeds tried per level; a level kept within fewer keeps its seed
 constexpr int kSearchBudget = 2000;  // states: keeps every shipped part quick to check
 constexpr int kPlays = 16;           // random plays that measure how easily a layout is lost
 
@@ -47,14 +47,15 @@ struct Made {
 // Tries seeds until a layout passes every rule and the search within budget.
 std::optional<Made> Make(const std::string& set, int level, uint64_t baseSeed) {
     LevelPlan plan = PlanFor(set, level);
-    int noFit = 0, rules = 0, unsolved = 0, moveBand = 0, stuckBand = 0;
+    int noFit = 0, rules = 0, unsolved = 0, moveBand = 0, stuckBand = 0, difficultyBand = 0;
     std::string firstRule;
     auto tell = [&] {
         std::fprintf(stderr,
                      "%s %d: of %d seeds, %d did not fit, %d broke a rule (%s), %d had no solution, %d "
-                     "solved outside %d-%d moves, %d outside the random-play band\n",
+                     "solved outside %d-%d moves, %d outside the random-play band, %d outside the "
+                     "difficulty band\n",
                      set.c_str(), level, kAttempts, noFit, rules, firstRule.c_str(), unsolved, moveBand,
-                     plan.minMoves, plan.maxMoves, stuckBand);
+                     plan.minMoves, plan.maxMoves, stuckBand, difficultyBand);
     };
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         // Each set draws its own seeds: an easy and a hard part of one number never share a layout.
@@ -88,12 +89,33 @@ std::optional<Made> Make(const std::string& set, int level, uint64_t baseSeed) {
             ++moveBand;
             continue;
         }
-        double stuck = StuckRate(read, plan.params.kind, kPlays, 2 * moves + 4, seed);
-        if (stuck < plan.minStuck || stuck > plan.maxStuck) {
-            ++stuckBand;
+        read.levelTime = LevelTimeFor(set, moves);
+        Band band = BandFor(set, level);
+        bool demanding = band.minDeadShare > 0 || band.losingFirstMove;
+        double stuck = 0;
+        if (!demanding) {
+            stuck = StuckRate(read, plan.params.kind, kPlays, 2 * moves + 4, seed);
+            if (stuck < plan.minStuck || stuck > plan.maxStuck) {
+                ++stuckBand;
+                continue;
+            }
+        } else {
+            // A quick look first: fewer walks over fewer boards, then the measure the curve holds it to.
+            DifficultyOptions quick;
+            quick.maxBoards = 1;
+            quick.tries = 30;
+            quick.sampleBoards = 40;
+            if (!BandMiss(band, MeasurePart(read, plan.params.kind, {}, quick)).empty()) {
+                ++difficultyBand;
+                continue;
+            }
+        }
+        Difficulty d = MeasurePart(read, plan.params.kind);
+        if (!BandMiss(band, d).empty()) {
+            ++difficultyBand;
             continue;
         }
-        read.levelTime = LevelTimeFor(set, moves);
+        stuck = 1 - d.randomWin;
         return Made{read, LayoutJsonText(read), seed, moves, r.states, stuck};
     }
     tell();
@@ -174,6 +196,8 @@ LevelPlan PlanFor(const std::string& set, int n) {
             p.lockedScrewed = 0;
             p.colours = 2 + n / 6;
             p.wrong = 2 + n / 8;
+            // Colours are the puzzle here: two spare holes for the first ten days, as the month began.
+            p.parking = at < 30 ? 2 + Breather(at) : 1 + Breather(at);
             lp.minMoves = p.wrong;
             lp.minStuck = 0;
             lp.maxStuck = 0.3 + n * 0.015;
@@ -195,7 +219,8 @@ LevelPlan PlanFor(const std::string& set, int n) {
     p.decoys = Count(n, 7, 25, 2);
     // Planks that cross need a second plank to cross.
     p.planks = std::max(p.planks, p.shared > 0 ? 2 : 1);
-    p.parking = n < 30 || (!hard && n < 60) ? 2 : 1;
+    // From level 20 a hard part has one spare hole: a careless move can use up the last way on.
+    p.parking = (hard ? n < 20 : n < 60) ? 2 : 1;
     if (Breather(n) > 0) ++p.parking;
     // Fewest moves wanted: about two a plank (less where planks share a screw), a band around it.
     int screws = 2 * p.planks + p.threeMarker - p.shared - p.hanging;
@@ -210,8 +235,33 @@ LevelPlan PlanFor(const std::string& set, int n) {
     return lp;
 }
 
-Band BandFor(const std::string&, int) {
-    return {};
+Band BandFor(const std::string& set, int n) {
+    Band b;
+    if (set == "daily") {
+        // A puzzle of colours: gentle for the first days, then the random player wins less and less.
+        b.gentle = n <= 3;
+        if (n > 3) b.maxRandomWin = 0.95 - 0.35 * std::clamp((3 * n - 20) / 80.0, 0.0, 1.0);
+        return b;
+    }
+    if (set == "cage") {
+        // At its place on the hard ramp, without the first move that loses: a cage level is a reward.
+        b = BandFor("hard", 4 * n);
+        b.losingFirstMove = false;
+        return b;
+    }
+    bool hard = set == "hard";
+    // The first levels teach: no first move loses.
+    if (n <= (hard ? 10 : 15)) b.gentle = true;
+    if (!hard || n < 20 || Breather(n) > 0) return b;
+    // From level 20 the hard parts hold dead ends that a hasty player walks into, and the random
+    // player wins less and less.
+    double t = (n - 20) / 80.0;
+    b.minDeadShare = 0.01;
+    b.maxRandomWin = 0.95 - 0.35 * t;
+    // From the locked screws on (level 43, after their breather) every other hard part has a first move
+    // that loses: the locked screw taken out too early.
+    if (n >= 46 && n % 2 == 0) b.losingFirstMove = true;
+    return b;
 }
 
 std::string BandMiss(const Band& band, const Difficulty& d) {

@@ -546,7 +546,7 @@ class BoardGraph {
         Search from(layout_, kind_, options_, rules_);
         SearchResult r = from.Run(b.rest, budget);
         made += r.states;
-        boards_[id].winnable = r.solved ? 1 : r.reason.rfind("unsolvable", 0) == 0 ? 0 : -1;
+        boards_[id].winnable = r.solved ? 1 : r.exhausted ? 0 : -1;
         return boards_[id].winnable;
     }
 

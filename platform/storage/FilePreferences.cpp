@@ -185,9 +185,10 @@ void FilePreferences::MoveAside(const std::filesystem::path& path, const std::st
 }
 
 // The file is used, less what could not be read; a copy of it is kept, since the next write drops that.
-void FilePreferences::CopyAside(const std::filesystem::path& path, const std::string& why) const {
+void FilePreferences::CopyAside(const std::filesystem::path& path, const std::string& bytes,
+                                const std::string& why) const {
     std::string error;
-    if (auto name = pf::CopyAside(path, error))
+    if (auto name = pf::CopyAside(path, bytes, error))
         LogError(path.string() + " is read in part (" + why + "); the file is kept as " + *name);
     else
         LogError(path.string() + " is read in part (" + why + ") and could not be copied aside: " + error);
@@ -204,7 +205,7 @@ void FilePreferences::Load() {
     std::string text, error;
     ReadResult mainResult = ReadFile(main_, values_, text, error, &refused_);
     if (mainResult == ReadResult::Good || mainResult == ReadResult::Partial) {
-        if (mainResult == ReadResult::Partial) CopyAside(main_, error);
+        if (mainResult == ReadResult::Partial) CopyAside(main_, text, error);
         onDisk_ = std::move(text);
         source_ = Source::Main;
         // One file under both names: the backup was linked and then the main rename was cut off (or
@@ -220,7 +221,7 @@ void FilePreferences::Load() {
     std::string backupError;
     switch (ReadFile(backup_, values_, text, backupError, &refused_)) {
         case ReadResult::Partial:
-            CopyAside(backup_, backupError);
+            CopyAside(backup_, text, backupError);
             [[fallthrough]];
         case ReadResult::Good:
             source_ = Source::Backup;

@@ -62,7 +62,7 @@ class FilePreferences : public IPreferences {
                         std::map<std::string, std::string>* refused = nullptr) const;
     void Load();
     void MoveAside(const std::filesystem::path& path, const std::string& why) const;
-    void CopyAside(const std::filesystem::path& path, const std::string& why) const;
+    void CopyAside(const std::filesystem::path& path, const std::string& bytes, const std::string& why) const;
     std::optional<std::string> Encode() const;
     bool Commit(std::string text);
     bool RotateIntoPlace();

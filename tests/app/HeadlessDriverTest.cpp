@@ -128,7 +128,7 @@ TEST(HeadlessDriver, KeepsAwayFromThePlayersSaveAndReplaysACopyOfIt) {
     // A save moment (focus off) in every run: whatever the run writes, it writes now.
     const std::string script = "wait 5\nfocus off\nfocus on\ndump\n";
 
-    pftest::ProgramRun byDefault = pftest::RunPlankfall(script, home / "run1", "", env);
+    pftest::ProgramRun byDefault = pftest::RunPlankfall(script, home / "run1", "", 0, env);
     ASSERT_EQ(byDefault.status, 0) << byDefault.err;
     EXPECT_TRUE(std::filesystem::exists(home / ".local/share/plankfall-headless/prefs.json"));
     ASSERT_EQ(byDefault.Events("dump").size(), 1u);
@@ -139,7 +139,7 @@ TEST(HeadlessDriver, KeepsAwayFromThePlayersSaveAndReplaysACopyOfIt) {
         (home / ".local/share/plankfall/../plankfall/plankfall").string()};
     for (const std::string& dir : saveNames) {
         SCOPED_TRACE(dir);
-        pftest::ProgramRun refused = pftest::RunPlankfall(script, home / "run2", "--data-dir " + dir, env);
+        pftest::ProgramRun refused = pftest::RunPlankfall(script, home / "run2", "--data-dir " + dir, 0, env);
         EXPECT_EQ(refused.status, 2);
         EXPECT_NE(refused.err.find("is the window's save folder"), std::string::npos) << refused.err;
         EXPECT_TRUE(refused.lines.empty());
@@ -152,7 +152,7 @@ TEST(HeadlessDriver, KeepsAwayFromThePlayersSaveAndReplaysACopyOfIt) {
     const std::filesystem::path copy = home / "save-copy";
     std::filesystem::copy(save, copy, std::filesystem::copy_options::recursive);
     pftest::ProgramRun replay =
-        pftest::RunPlankfall(script, home / "run3", "--data-dir " + copy.string(), env);
+        pftest::RunPlankfall(script, home / "run3", "--data-dir " + copy.string(), 0, env);
     ASSERT_EQ(replay.status, 0) << replay.err;
     ASSERT_EQ(replay.Events("dump").size(), 1u);
     EXPECT_EQ(replay.Events("dump")[0]["record"]["currentLevelNo"], 7);

@@ -2,6 +2,9 @@
 // frame's draw list and the elements' rectangles: every board piece is drawn under the HUD, the booster
 // bar and the ad views, even while a falling plank passes over them; the panels that come with the MREC
 // keep their title, price and balance below it; the hole of a lifted screw is marked.
+#include <filesystem>
+#include <fstream>
+
 #include "board/Controller.h"
 #include "board/Hole.h"
 #include "board/Screw.h"
@@ -125,6 +128,31 @@ TEST_F(ScreenLayout, TheOffersThatComeWithTheMrecKeepTitlePriceAndBalanceBelowIt
         ui().HideWaitPanel();
         Frames(1);
     }
+}
+
+TEST_F(ScreenLayout, TheTipLineLiesBetweenTheHudRowAndTheHighestLiftedScrewOfEveryShippedLayout) {
+    Levels(1);
+    NoOffers();
+    Start();
+    Click("PlayButton");
+    float highestHole = -100;
+    for (auto& f : std::filesystem::recursive_directory_iterator(std::string(PLANKFALL_SOURCE_DIR) +
+                                                                 "/assets/levels")) {
+        if (f.path().extension() != ".json") continue;
+        std::ifstream in(f.path());
+        const nlohmann::json layout = nlohmann::json::parse(in);
+        for (auto& h : layout.at("holes"))
+            highestHole = std::max(highestHole, h["position"][1].get<float>());
+    }
+    ASSERT_GT(highestHole, -100.0f);
+    constexpr float kScrewRadius = 0.28f;
+    const float liftedTop = highestHole + Controller::Instance->screwOpenPos.y + kScrewRadius;
+    pf::GameObject* strip = ui().gamePanel->gameObject().FindChild("TipStrip");
+    ASSERT_NE(strip, nullptr);
+    const Rect tip = RectOf(*strip);
+    EXPECT_GE(tip.bottom, liftedTop) << "a lifted screw is never drawn under the tip";
+    for (const char* name : {"LevelBadge", "TimeBadge", "PauseButton"})
+        EXPECT_LE(tip.top, RectOf(*engine->Find(name)).bottom + 1e-4f) << "below " << name;
 }
 
 TEST_F(ScreenLayout, TheHoleOfALiftedScrewIsMarkedWhileItIsUp) {

@@ -18,12 +18,12 @@ namespace {
 std::atomic<int> fromCxxLibrary{0};
 
 // The tests whose own code starts threads: a producer thread against the dispatcher, booking from another
-// thread, an open that may block, the threaded executor itself.
+// thread, an open that may block, the threaded executor itself, the board search on a worker.
 bool StartsItsOwn(const ::testing::TestInfo& t) {
     const std::string suite = t.test_suite_name(), name = t.name();
     const std::string full = suite + "." + name;
     const size_t cut = name.rfind('/');
-    return suite == "ThreadDispatcher" || suite == "ThreadStartWatch" ||
+    return suite == "ThreadDispatcher" || suite == "ThreadStartWatch" || suite == "BoardSearchThread" ||
            full == "StandInRepliesTest.AnswersBookedAfterTheListRanEmptyStillCome" ||
            full == "FilePreferencesTest.NamedPipeInPlaceOfTheFileDoesNotHoldUpTheStart" ||
            (suite == "Both/Executors" && cut != std::string::npos && name.substr(cut + 1) == "Threaded");

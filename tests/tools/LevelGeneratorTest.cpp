@@ -68,6 +68,48 @@ TEST(Ramp, BringsInOneIdeaAtATimeWithABreatherAfterEach) {
     }
 }
 
+// The bands refuse a part whose measures miss its place on the curve: a losing first move on a teaching
+// level, no dead ends or no losing first move where the ramp asks for them, a random player who wins too
+// often late on. The breathers after a new idea ask for nothing.
+TEST(Bands, RefuseAPartThatMissesItsPlaceOnTheCurve) {
+    Difficulty calm;
+    calm.shortest = 6;
+    calm.firstMoves = 12;
+    calm.randomWin = 1;
+    calm.dropperWin = 1;
+    Difficulty tricky = calm;
+    tricky.losingFirstMoves.resize(2);
+    tricky.deadShare = 0.2;
+    tricky.randomWin = 0.3;
+    struct Case {
+        const char* set;
+        int level;
+        const Difficulty& d;
+        const char* miss;
+    };
+    const Case cases[] = {
+        {"easy", 1, calm, ""},
+        {"easy", 5, tricky, "2 first moves lose where none may"},
+        {"hard", 10, tricky, "2 first moves lose where none may"},
+        {"hard", 30, calm, "dead ends 0% of the boards, under the band's 1%"},
+        {"hard", 30, tricky, ""},
+        {"hard", 34, calm, ""},  // the breather after the hanging planks
+        {"cage", 8, calm, "dead ends 0% of the boards, under the band's 1%"},
+        {"daily", 2, tricky, "2 first moves lose where none may"},
+        {"daily", 30, calm, "the random player wins 100%, outside 0% to 64%"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BandMiss(BandFor(c.set, c.level), c.d), c.miss) << c.set << " " << c.level;
+    Difficulty opensWell = tricky;
+    opensWell.losingFirstMoves.clear();
+    EXPECT_EQ(BandMiss(BandFor("hard", 46), opensWell), "no first move loses");
+    EXPECT_EQ(BandMiss(BandFor("hard", 47), opensWell), "") << "odd levels need no losing first move";
+    EXPECT_EQ(BandMiss(BandFor("cage", 10), opensWell), "") << "nor cage levels";
+    Difficulty easyWin = tricky;
+    easyWin.randomWin = 0.8;
+    EXPECT_EQ(BandMiss(BandFor("hard", 100), easyWin), "the random player wins 80%, outside 0% to 60%");
+}
+
 TEST(LevelTime, AllowsEightSecondsAMoveAtLeast) {
     for (int moves : {1, 5, 12, 30}) {
         EXPECT_GE(LevelTimeFor("easy", moves), LevelTimeNeeded(moves));
