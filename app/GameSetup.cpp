@@ -75,10 +75,37 @@ bool StartFirstScreen(pf::Engine& engine, const Options& options) {
 
 std::string DefaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return (std::filesystem::path(xdg) / "plankfall").string();
+    if (xdg && *xdg == '/') return (std::filesystem::path(xdg) / "plankfall-headless").string();
     const char* home = std::getenv("HOME");
-    if (home && *home) return (std::filesystem::path(home) / ".local" / "share" / "plankfall").string();
+    if (home && *home)
+        return (std::filesystem::path(home) / ".local" / "share" / "plankfall-headless").string();
     return "";
+}
+
+std::string WindowSaveDir() {
+    // As SDL_GetPrefPath("plankfall", "plankfall") names it on Linux, without making the folder.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return (std::filesystem::path(xdg) / "plankfall" / "plankfall").string();
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return (std::filesystem::path(home) / ".local" / "share" / "plankfall" / "plankfall").string();
+    return "";
+}
+
+bool IsWindowSaveDir(const std::string& dir) {
+    const std::string save = WindowSaveDir();
+    if (dir.empty() || save.empty()) return false;
+    std::error_code ec;
+    if (std::filesystem::equivalent(dir, save, ec)) return true;
+    // Neither need exist yet: the same path once made absolute and normal, trailing separator or not.
+    auto normal = [](const std::string& p) {
+        std::error_code e;
+        std::filesystem::path n = std::filesystem::weakly_canonical(std::filesystem::absolute(p, e), e);
+        if (n.empty()) n = std::filesystem::path(p).lexically_normal();
+        if (!n.has_filename()) n = n.parent_path();
+        return n;
+    };
+    return normal(dir) == normal(save);
 }
 
 std::string DataDirFor(const Options& options) {

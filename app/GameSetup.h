@@ -25,10 +25,15 @@ bool FinishLevels();
 // no screen has that name.
 bool StartFirstScreen(pf::Engine& engine, const Options& options);
 
-// The folder for the preference store when --data-dir is not given and the platform names none (the
-// window build passes SDL's preference path instead): $XDG_DATA_HOME/plankfall, else
-// $HOME/.local/share/plankfall; "" when neither variable is set.
+// The folder for the preference store of a headless run when --data-dir is not given:
+// $XDG_DATA_HOME/plankfall-headless, else $HOME/.local/share/plankfall-headless; "" when neither variable
+// is set. It lies apart from the window's save folder, so a headless run never touches a player's game.
 std::string DefaultDataDir();
+// The window build's save folder (SDL's preference path on Linux): $XDG_DATA_HOME/plankfall/plankfall,
+// else $HOME/.local/share/plankfall/plankfall; "" when neither variable is set. Not made here.
+std::string WindowSaveDir();
+// Whether `dir` names the window's save folder (the same folder, or the same path before it exists).
+bool IsWindowSaveDir(const std::string& dir);
 // --data-dir when given, else DefaultDataDir().
 std::string DataDirFor(const Options& options);
 // Opens the preference store in `dir` and makes it the engine's services().prefs (owned by the engine),

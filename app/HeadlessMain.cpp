@@ -1,5 +1,6 @@
 #include "app/HeadlessMain.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 
@@ -57,12 +58,23 @@ int RunProgram(const Options& options, HeadlessMachine& machine, std::istream& s
         }
         driver.Frames(1);
     });
-    driver.Register("screenshot", "screenshot FILE", [&](const pf::ScriptDriver::Args& a) {
-        pf::ScriptDriver::Count(a, 1, "screenshot FILE");
+    driver.Register("screenshot", "screenshot FILE [WxH]", [&](const pf::ScriptDriver::Args& a) {
+        if (a.size() != 2) pf::ScriptDriver::Count(a, 1, "screenshot FILE [WxH]");
+        int w = 0, h = 0;
+        if (a.size() == 2) {
+            char x = 0, rest = 0;
+            if (std::sscanf(a[1].c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 16 ||
+                h < 16 || w > 4096 || h > 4096)
+                throw pf::ScriptError(
+                    "screenshot FILE [WxH]: the window size is two whole numbers of 16 to 4096 "
+                    "joined by x, such as 450x800");
+        }
         std::string error;
-        if (!pf::SaveScreenshot(pf::art::Sprites(), pf::BuildDrawList(engine), a[0], error))
-            throw pf::ScriptError("screenshot FILE: " + error);
-        services.trace->Emit("screenshot", {{"file", a[0]}});
+        if (!pf::SaveScreenshot(pf::art::Sprites(), pf::BuildDrawList(engine), a[0], error, w, h))
+            throw pf::ScriptError("screenshot FILE [WxH]: " + error);
+        nlohmann::json fields{{"file", a[0]}};
+        if (w) fields["window"] = a[1];
+        services.trace->Emit("screenshot", fields);
     });
     driver.Register("dump", "dump", [&](const pf::ScriptDriver::Args& a) {
         pf::ScriptDriver::Count(a, 0, "dump");
@@ -92,6 +104,15 @@ int RunProgram(const Options& options, HeadlessMachine& machine, std::istream& s
 }  // namespace
 
 int RunHeadless(const Options& options) {
+    // A headless run writes its data folder as it plays: never the player's own save.
+    if (const std::string dir = DataDirFor(options); IsWindowSaveDir(dir)) {
+        std::cerr << "plankfall: " << dir
+                  << " is the window's save folder; a headless run does not write there. Replay a copy of "
+                     "it: cp -r "
+                  << WindowSaveDir() << " /tmp/plankfall-save && plankfall --headless SCRIPT --data-dir "
+                  << "/tmp/plankfall-save\n";
+        return 2;
+    }
     std::ifstream file;
     if (options.script != "-") {
         file.open(options.script);

@@ -21,7 +21,7 @@ struct Options {
     int windowFrames = 0;
     bool playFromMenu = false;
     bool stampFirstFrame = false;
-    std::optional<std::string> traceFile;     // window build: the trace's JSON lines go to this file
+    std::optional<std::string> traceFile;  // window build: the trace's JSON lines go to this file
 };
 
 // Parses argv; returns nullopt (after a message on standard error) for bad options.

@@ -6,6 +6,7 @@
 #include "app/WindowMain.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/web/WebBrowser.h"
 #include "platform/web/WebDevice.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebStorage.h"
@@ -14,9 +15,19 @@ namespace {
 
 // Lives as long as the page does: the browser calls its frames after RunInPage has returned.
 struct PageGame {
+    pf::web::WebBrowser browser;  // before the game, which holds it
     WindowGame game;
     std::unique_ptr<pf::web::WebStorage> storage;
 };
+
+// The copy asked for at quit answers after the game has gone: the storage stays for it, to the end of
+// the page.
+void KeepForLateAnswers(std::unique_ptr<pf::web::WebStorage> storage) {
+    static std::unique_ptr<pf::web::WebStorage> kept;
+    if (!storage) return;
+    storage->Detach();
+    kept = std::move(storage);
+}
 
 }  // namespace
 
@@ -24,7 +35,8 @@ int RunInPage(const Options& options) {
     auto* page = new PageGame();
     const bool started = page->game.Start(options, [page](pf::Engine& engine) {
         pf::Services& services = engine.services();
-        services.ownDevice = std::make_unique<pf::web::WebDevice>(services.trace);
+        services.browser = &page->browser;
+        services.ownDevice = std::make_unique<pf::web::WebDevice>(services.trace, services.browser);
         services.device = services.ownDevice.get();
         page->storage = std::make_unique<pf::web::WebStorage>(services.trace);
         page->storage->Install(engine);
@@ -37,6 +49,7 @@ int RunInPage(const Options& options) {
     if (!started) {
         pf::web::AttachEngine(nullptr);
         const int status = page->game.Finish();
+        KeepForLateAnswers(std::move(page->storage));
         delete page;
         pf::web::ReportExit(status);
         return status;
@@ -45,6 +58,7 @@ int RunInPage(const Options& options) {
                        [page] {
                            pf::web::AttachEngine(nullptr);
                            const int status = page->game.Finish();
+                           KeepForLateAnswers(std::move(page->storage));
                            delete page;
                            pf::web::ReportExit(status);
                        });

@@ -38,7 +38,7 @@ bool WindowGame::Start(const Options& options, const std::function<void(pf::Engi
     engine_ = std::make_unique<pf::Engine>(pf::EngineConfig{options.seed});
     pf::Engine& engine = *engine_;
     auto& services = engine.services();
-    // The privacy-policy page opens in the system's browser (a new tab in a web build).
+    // The privacy-policy page opens in the system's browser (a page host sets a browser of its own).
     services.browser = browser_.get();
     // The trace as the headless driver writes it, for tests that drive the real window from outside.
     if (options.traceFile) {

@@ -269,6 +269,32 @@ void DayRing(Canvas& c, const Grid& g) {
     PaintGlyph(c, g, Outline(Circle(g.X(64), g.Y(64), g.L(38)), g.L(9)));
 }
 
+// A light bulb with three rays: the hint.
+void Hint(Canvas& c, const Grid& g) {
+    auto X = [&](float v) { return g.X(v); };
+    auto Y = [&](float v) { return g.Y(v); };
+    auto bulb = Union(Circle(X(64), Y(52), g.L(26)), RoundRect(X(64), Y(78), g.L(13), g.L(10), g.L(4)));
+    auto base = Union(RoundRect(X(64), Y(94), g.L(14), g.L(4), g.L(3)),
+                      RoundRect(X(64), Y(105), g.L(10), g.L(4), g.L(3)));
+    auto rays =
+        Union(Union(Capsule(X(64), Y(10), X(64), Y(18), g.L(4)), Capsule(X(22), Y(28), X(28), Y(34), g.L(4))),
+              Capsule(X(106), Y(28), X(100), Y(34), g.L(4)));
+    PaintOutlined(c, g, bulb, Hex(0xFFF3A0), Hex(0xFFC21A), Hex(0x7A4A06));
+    PaintOutlined(c, g, base, Hex(0xD9DEE4), Hex(0x8E98A3), Hex(0x3B2A1E));
+    PaintOutlined(c, g, rays, Hex(0xFFF3A0), Hex(0xFFC21A), Hex(0x7A4A06));
+}
+
+// A golden ring with four notches: the mark on the screw and the hole of the hint's move.
+void HintRing(Canvas& c, const Grid& g) {
+    auto X = [&](float v) { return g.X(v); };
+    auto Y = [&](float v) { return g.Y(v); };
+    auto notches = Union(
+        Union(Capsule(X(64), Y(4), X(64), Y(16), g.L(4)), Capsule(X(64), Y(112), X(64), Y(124), g.L(4))),
+        Union(Capsule(X(4), Y(64), X(16), Y(64), g.L(4)), Capsule(X(112), Y(64), X(124), Y(64), g.L(4))));
+    auto ring = Union(Outline(Circle(X(64), Y(64), g.L(44)), g.L(7)), notches);
+    PaintOutlined(c, g, ring, Hex(0xFFF3A0), Hex(0xFFB000), Hex(0x6B3A00));
+}
+
 }  // namespace
 
 bool PaintIcon(Canvas& c, const std::string& name) {
@@ -309,6 +335,10 @@ bool PaintIcon(Canvas& c, const std::string& name) {
         DayRing(c, g);
     else if (name == "day_cell")
         DayCell(c, g);
+    else if (name == "icon_hint")
+        Hint(c, g);
+    else if (name == "hint_ring")
+        HintRing(c, g);
     else
         return false;
     return true;

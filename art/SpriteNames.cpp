@@ -18,12 +18,12 @@ bool ReadFloat(const char*& p, char end, float& out) {
 }
 
 const std::vector<std::string> kUiNames = {
-    "panel",       "button",         "button_green",   "button_red",     "button_blue", "badge",
-    "bar_bg",      "bar_fill",       "hand",           "white",          "icon_ticket", "icon_cash",
-    "icon_undo",   "icon_unscrew",   "icon_unlock",    "icon_retry",     "icon_pause",  "icon_settings",
-    "icon_home",   "icon_shop",      "icon_skin",      "icon_calendar",  "icon_sound",  "icon_music",
-    "icon_haptic", "star",           "check",          "icon_play",      "day_ring",    "day_cell",
-    "danger_glow", "icon_sound_off", "icon_music_off", "icon_haptic_off"};
+    "panel",       "button",         "button_green",   "button_red",      "button_blue", "badge",
+    "bar_bg",      "bar_fill",       "hand",           "white",           "icon_ticket", "icon_cash",
+    "icon_undo",   "icon_unscrew",   "icon_unlock",    "icon_retry",      "icon_pause",  "icon_settings",
+    "icon_home",   "icon_shop",      "icon_skin",      "icon_calendar",   "icon_sound",  "icon_music",
+    "icon_haptic", "star",           "check",          "icon_play",       "day_ring",    "day_cell",
+    "danger_glow", "icon_sound_off", "icon_music_off", "icon_haptic_off", "icon_hint",   "hint_ring"};
 }  // namespace
 
 std::optional<PlankShape> ParsePlankName(const std::string& name) {
@@ -180,7 +180,7 @@ SpriteInfo GetSpriteInfo(const std::string& name) {
         return s;
     }
     if (name.rfind("icon_", 0) == 0 || name == "star" || name == "check" || name == "day_ring" ||
-        name == "day_cell") {
+        name == "day_cell" || name == "hint_ring") {
         if (std::find(kUiNames.begin(), kUiNames.end(), name) != kUiNames.end()) stretch(128, 128);
         return s;
     }

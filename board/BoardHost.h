@@ -19,6 +19,8 @@ class BoardGame {
     // The running part is solved.
     virtual void FinishGame() = 0;
     virtual void MediumHaptic() = 0;
+    // Whether the board's moves are heard (false for a board played aside, in a search).
+    virtual bool Audible() const { return true; }
     // The registry of the running part, or nullptr.
     virtual LevelData* CurrentLevelData() const = 0;
     virtual const std::vector<std::string>& Sprites(SpriteTable table) const = 0;

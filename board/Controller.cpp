@@ -33,6 +33,7 @@ LevelData* Controller::Level() const {
 }
 
 void Controller::PlayClip(const char* clip) {
+    if (game && !game->Audible()) return;
     SoundsManager::Instance().PlayOneShot(clip);
 }
 

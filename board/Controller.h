@@ -19,7 +19,8 @@ class LevelData;
 
 class Controller : public pf::Component {
   public:
-    static inline Controller* Instance = nullptr;
+    // One per thread: a board played on a worker beside the game's has a controller of its own.
+    static inline thread_local Controller* Instance = nullptr;
     // The hosts of the running controller, or nullptr when there is none.
     static BoardGame* Game() { return Instance ? Instance->game : nullptr; }
     static BoardScreen* Screen() { return Instance ? Instance->screen : nullptr; }

@@ -221,14 +221,24 @@ void Calendar::ChooseDay(size_t index) {
     SetPlayText("Finished");
     ShowAdButton(false);
     if (pf::GameObject* marker = Child(d.obj, 1)) marker->SetActive(false);
+    // Judged against the date of the tap, as PlayLevel judges it: the grid may have been built before
+    // midnight, even in a month that has ended since.
+    const auto today = Today();
+    const bool thisMonth = currDate == today.year() / today.month();
+    const int T = int(unsigned(today.day()));
+    auto isToday = [&](const Day& day) { return thisMonth && day.challenge.challengeDay == T - 1; };
+    // A play marker left on a cell that is no longer today goes.
+    for (Day& other : days)
+        if (!isToday(other))
+            if (pf::GameObject* marker = Child(other.obj, 1)) marker->SetActive(false);
     if (!d.challenge.completed) {
-        const int T = int(unsigned(Today().day()));
-        if (T - d.challenge.challengeDay == 1) {
+        if (isToday(d)) {
             if (pf::GameObject* marker = Child(d.obj, 1)) marker->SetActive(true);
             SetPlayText("Play");
-        } else {
+        } else if (thisMonth && d.challenge.challengeDay < T - 1) {
             ShowAdButton(true);
         }
+        // A day of a month that has ended can be played neither way.
     }
     Report();
 }

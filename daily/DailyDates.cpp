@@ -21,7 +21,9 @@ pf::LocalTime NextActivation(pf::LocalTime now, int hour, int minute, std::optio
     const auto at = [&](local_days d) { return pf::LocalTime{d + hours{hour} + minutes{minute}}; };
     pf::LocalTime target = at(today);
     if (target < now) target = at(today + days{1});
-    if (after && target <= *after) target = at(floor<days>(*after) + days{1});
+    // The one that fired, or a day's one before it while the clock still reads (nearly) its moment: the
+    // next day's. A clock set back further has left the fired one in its future, and counts from now.
+    if (after && target <= *after && *after - target < days{1}) target = at(floor<days>(*after) + days{1});
     return target;
 }
 

@@ -17,7 +17,8 @@ int GetTotalNumberOfDays(int year, int month);
 std::chrono::year_month AddMonths(std::chrono::year_month ym, int months);
 
 // The next moment at hour:minute local time: today's when it is not earlier than `now`, else the next
-// day's. With `after` (the target that has just fired) the result is always later than it.
+// day's. With `after` (the target that has just fired) it is never that one again: the next 10:00 after
+// both it and now, unless the clock has gone back more than a day before it, when `now` alone counts.
 pf::LocalTime NextActivation(pf::LocalTime now, int hour, int minute,
                              std::optional<pf::LocalTime> after = {});
 

@@ -25,7 +25,8 @@ pf::Notification NotificationManager::GetNotification(int addTime) const {
     const GameConstants& gc = GameConstants::Instance();
     // Minutes between instants: a daylight-saving change in between keeps the elapsed time.
     pf::ICalendarClock& calendar = *engine().services().calendar;
-    const pf::UtcTime fire = calendar.UtcNow() + std::chrono::minutes{addTime + gc.notifyTime};
+    const pf::UtcTime fire =
+        calendar.UtcNow() + std::chrono::minutes{static_cast<long long>(addTime) + gc.notifyTime};
     return {gc.notifyTitle, gc.notifyDesc, calendar.ToLocal(fire)};
 }
 

@@ -10,6 +10,7 @@
 #include "board/Screw.h"
 #include "levels/GameManager.h"
 #include "platform/scene/Engine.h"
+#include "screens/TipLine.h"
 #include "screens/UIManager.h"
 #include "startup/Data.h"
 #include "startup/FirebaseRemote.h"
@@ -27,6 +28,7 @@ nlohmann::ordered_json DumpUi(const UIManager& ui) {
     for (Panel* p : ui.Panels())
         if (p && p->shown()) panels.push_back(p->gameObject().name());
     auto text = [](const pf::Text* t) { return t ? t->text : std::string(); };
+    const TipLine* tips = ui.gamePanel ? ui.gamePanel->gameObject().GetComponent<TipLine>() : nullptr;
     return {{"panels", panels},
             {"texts",
              {{"time", text(ui.timeText)},
@@ -35,7 +37,8 @@ nlohmann::ordered_json DumpUi(const UIManager& ui) {
               {"cash", text(ui.coinText)},
               {"playTime", text(ui.playTime)},
               {"itemPrice", text(ui.itemPriceText)},
-              {"fps", text(ui.fpsText)}}},
+              {"fps", text(ui.fpsText)},
+              {"tip", tips ? tips->shownText() : std::string()}}},
             {"undoUsable", ui.undoBtn && ui.undoBtn->interactable},
             {"danger", ui.isDangerActive()}};
 }

@@ -1,9 +1,9 @@
 // The search of a running part's board for the dead-end notice: does a line of moves still finish the
 // part from the board as it stands, and which move starts a shortest one. The game does not search by
 // itself: the program wires in the level checker's own search (Maker), so the game's answer is the
-// checker's proof, made with the same pieces and physics. A search is worked a few boards at a time on
-// the main thread between frames (each board is made and played aside from the running game), so no
-// frame waits for a whole search and a build without threads runs it the same way.
+// checker's proof, made with the same pieces and physics. A search is worked a few boards a step, beside
+// the frames (pf::Background(): on a worker, or in slices between frames without threads); each board is
+// made and played aside from the running game.
 #pragma once
 #include <functional>
 #include <memory>

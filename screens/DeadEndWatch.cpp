@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/Controller.h"
 #include "board/Hole.h"
 #include "board/LevelData.h"
 #include "board/Screw.h"
 #include "levels/GameManager.h"
+#include "platform/core/RunStatics.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/Engine.h"
 #include "screens/Panel.h"
+#include "screens/UIManager.h"
 #include "state/GameConstants.h"
 
 namespace {
+
+const bool kReset = pf::RunStatics::Register([] { DeadEndWatch::Instance = nullptr; });
 
 // Below this speed (world units or radians a second) a pinned plank counts as hanging still.
 constexpr float kStill = 0.02f;
@@ -126,27 +131,116 @@ void DeadEndWatch::Update() {
         state_ = now;
     }
     if (answered_) return;
-    if (!search_) {
+    if (!search_.valid() && !taken_) {
         if (!AtRest(*level)) return;
-        search_ = PartSearch::Maker()(BoardLayout(*gm->currentLayout, *level), GameConstants::isDailyLevel,
-                                      GameConstants::isCageLevel);
-        frames_ = 0;
+        StartSearch();
     }
-    ++frames_;
-    if (search_->Step(kBoardsPerFrame)) Answered();
+    // Taken as soon as it is there (its worker is done with), told at the answer's frame.
+    if (search_.valid() && search_.ready()) Take();
+    if (++frames_ >= kAnswerFrames) Answered();
+}
+
+void DeadEndWatch::Take() {
+    try {
+        answer_ = search_.get();
+    } catch (const std::exception& e) {
+        answer_ = {};
+        answer_.reason = e.what();
+    }
+    taken_ = true;
+}
+
+void DeadEndWatch::StopSearch() {
+    search_.reset();
+}
+
+void DeadEndWatch::StartSearch() {
+    GameManager* gm = GameManager::Instance;
+    std::shared_ptr<PartSearch> search =
+        PartSearch::Maker()(BoardLayout(*gm->currentLayout, *gm->currentLevelData),
+                            GameConstants::isDailyLevel, GameConstants::isCageLevel);
+    search_ = pf::RunInSlices<PartAnswer>([search] { return search->Step(kBoardsPerSlice); },
+                                          [search] { return search->answer(); });
+    frames_ = 0;
+    taken_ = false;
+}
+
+const PartAnswer* DeadEndWatch::AnswerNow() {
+    Update();
+    if (state_.empty()) return nullptr;
+    if (!answered_) {
+        if (!search_.valid() && !taken_) StartSearch();
+        Answered();
+    }
+    return &answer_;
+}
+
+void DeadEndWatch::OfferHint() {
+    UIManager* ui = UIManager::Instance;
+    const PartAnswer* a = AnswerNow();
+    if (!ui) return;
+    int item = 4;
+    if (a && a->deadEnd) item = Controller::Instance && !Controller::Instance->m_moveBuffer.empty() ? 2 : 3;
+    engine().services().trace->Emit("hint_offer", {{"item", item}, {"board", state_}});
+    ui->ShowUnlockItemPanel(item);
+}
+
+bool DeadEndWatch::CanShowHint() {
+    const PartAnswer* a = AnswerNow();
+    return a && a->wayOut && !a->screw.empty();
+}
+
+bool DeadEndWatch::ShowHint() {
+    if (!CanShowHint()) return false;
+    LevelData* level = GameManager::Instance->currentLevelData;
+    auto find = [](const std::vector<pf::GameObject*>& in, const std::string& name) -> pf::GameObject* {
+        for (pf::GameObject* o : in)
+            if (o->name() == name) return o;
+        return nullptr;
+    };
+    pf::GameObject* screw = find(level->allScrews, answer_.screw);
+    pf::GameObject* hole = find(level->allHoles, answer_.to);
+    pf::GameObject* from = find(level->allHoles, answer_.from);
+    if (!screw || !hole || !from) return false;
+    if (screwMark) screwMark->SetPosition({from->position().x, from->position().y, 0});
+    if (holeMark) holeMark->SetPosition({hole->position().x, hole->position().y, 0});
+    ShowMarks(true);
+    engine().services().trace->Emit("hint_shown", {{"board", state_},
+                                                   {"screw", answer_.screw},
+                                                   {"from", answer_.from},
+                                                   {"to", answer_.to},
+                                                   {"moves", answer_.moves},
+                                                   {"ms", std::round(answer_.seconds * 1e4) / 10}});
+    return true;
+}
+
+void DeadEndWatch::ShowMarks(bool on) {
+    for (pf::GameObject* m : {screwMark, holeMark})
+        if (m && m->activeSelf() != on) m->SetActive(on);
+}
+
+void DeadEndWatch::Awake() {
+    Instance = this;
+}
+
+void DeadEndWatch::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
 }
 
 void DeadEndWatch::Forget() {
     ShowNotice(false);
+    if ((screwMark && screwMark->activeSelf()) || (holeMark && holeMark->activeSelf())) {
+        ShowMarks(false);
+        engine().services().trace->Emit("hint_hidden", {{"board", state_}});
+    }
     search_.reset();
-    answered_ = false;
+    answered_ = taken_ = false;
     answer_ = {};
     state_.clear();
 }
 
 void DeadEndWatch::Answered() {
-    answer_ = search_->answer();
-    search_.reset();
+    if (!taken_) Take();
     answered_ = true;
     nlohmann::json line{{"board", state_},
                         {"answer", answer_.wayOut    ? "way_out"

@@ -1,15 +1,23 @@
 // The dead-end notice: watches the running part's board, and each time it comes to rest in a new state
 // asks the part search (PartSearch, the level checker's proof) whether a line of moves still finishes the
 // part; when none is left it shows "No way out from here" above the booster row, with rings on the undo
-// and replay boosters. A search is worked a few boards per frame; a board that changes before its answer
-// drops it. The notice changes nothing of the level flow (no clock, no UiOpen, no panel in the way) and
-// goes when the board changes or the part ends. One per gameplay screen, on the HUD; main thread only.
+// and replay boosters. The search runs beside the frames (pf::Background(): on a worker natively, in
+// slices between frames without threads); its answer is taken kAnswerFrames after it started, so a script
+// gets the same trace every run. A second is many times the longest search of the shipped content, so no
+// frame of a window waits for it; only a script's frames, which do not wait for real time, may.
+// A board that changes before the answer drops the search. The notice changes nothing of the level flow
+// (no clock, no UiOpen, no panel in the way) and goes when the board changes or the part ends.
+// The same answer gives the hint (reward item 4): the first move of a shortest winning line, marked on the
+// board by rings on its screw and its hole until the board changes; from a dead end the hint control offers
+// the undo (or, with nothing to undo, the replay) instead. One per gameplay screen (Instance); main thread
+// only.
 #pragma once
 #include <memory>
 #include <string>
 
 #include "levels/LevelLayout.h"
 #include "levels/PartSearch.h"
+#include "platform/core/Background.h"
 #include "platform/scene/Component.h"
 
 class LevelData;
@@ -17,12 +25,35 @@ class Panel;
 
 class DeadEndWatch : public pf::Component {
   public:
-    // Boards a search makes and plays per frame.
-    static constexpr int kBoardsPerFrame = 3;
+    // Boards a search makes and plays per slice.
+    static constexpr int kBoardsPerSlice = 3;
+    // Frames from a board's rest to its answer (1 s).
+    static constexpr int kAnswerFrames = 60;
+
+    static inline DeadEndWatch* Instance = nullptr;
 
     Panel* notice = nullptr;  // wired by the screen layout
+    // The rings of the hint's move, world objects wired by the screen layout.
+    pf::GameObject* screwMark = nullptr;
+    pf::GameObject* holeMark = nullptr;
 
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
+
+    // The answer for the board as it stands now: the one already taken, else the running search's (waited
+    // for), else a search started and waited for here. nullptr when no part runs.
+    const PartAnswer* AnswerNow();
+    // The hint control: the offer of the hint (reward item 4), or from a dead end the undo's (2), or with
+    // nothing to undo the replay's (3).
+    void OfferHint();
+    // Whether the hint can be given now: the board has a way out.
+    bool CanShowHint();
+    // Marks the first move of a shortest winning line (hint_shown); false when there is none.
+    bool ShowHint();
+    // Drops a search under way, waiting for its slice on a worker: a program killed on purpose (the
+    // driver's `kill`) leaves no worker of its own behind.
+    void StopSearch();
 
     // The board of the running part as the search sees it: for each hole in order, whether it holds a
     // screw, whether it is locked, and the planks its hinge joints pin ("" when no part runs).
@@ -41,10 +72,14 @@ class DeadEndWatch : public pf::Component {
     void Forget();
     void Answered();
     void ShowNotice(bool on);
+    void StartSearch();
+    void Take();
+    void ShowMarks(bool on);
 
     std::string state_;
-    std::unique_ptr<PartSearch> search_;
-    int frames_ = 0;  // frames the running search has been worked on
+    pf::Pending<PartAnswer> search_;
+    int frames_ = 0;      // frames since the running search started
+    bool taken_ = false;  // the search's answer is in answer_, not yet told
     bool answered_ = false;
     PartAnswer answer_;
 };

@@ -16,6 +16,7 @@
 #include "screens/DeadEndWatch.h"
 #include "screens/HudMotion.h"
 #include "screens/LevelField.h"
+#include "screens/RowLayout.h"
 #include "screens/Settings.h"
 #include "screens/StorePanels.h"
 #include "screens/TipLine.h"
@@ -73,46 +74,70 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
         const char* name;
         const char* icon;
         int item;
-        float x;
     };
-    const Booster boosters[] = {{"UnlockButton", "icon_unlock", 0, 180},
-                                {"UnscrewButton", "icon_unscrew", 1, 300},
-                                {"UndoButton", "icon_undo", 2, 420},
-                                {"ReplayButton", "icon_retry", 3, 540}};
-    for (const Booster& b : boosters) {
+    const Booster boosters[] = {{"UnlockButton", "icon_unlock", 0},
+                                {"UnscrewButton", "icon_unscrew", 1},
+                                {"UndoButton", "icon_undo", 2},
+                                {"ReplayButton", "icon_retry", 3}};
+    // The boosters and, at its end, the hint: one row centred on the screen, 120 pixels apart, however
+    // many there are.
+    const size_t count = std::size(boosters);
+    auto rowX = [count](size_t i) {
+        return 360 + 120 * (static_cast<float>(i) - static_cast<float>(count) / 2);
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const Booster& b = boosters[i];
         const int item = b.item;
-        pf::Button& btn = L.Control(&powers, b.name, "", b.x, kBoosterY, 100, 100, "button_green",
+        const float x = rowX(i);
+        pf::Button& btn = L.Control(&powers, b.name, "", x, kBoosterY, 100, 100, "button_green",
                                     [&ui, item] { ui.ShowUnlockItemPanel(item); });
         // Child 0: the usable look; child 1: the unusable one.
-        L.Picture(&btn.gameObject(), std::string(b.name) + "On", b.x, kBoosterY, 64, 64, b.icon);
-        L.Picture(&btn.gameObject(), std::string(b.name) + "Off", b.x, kBoosterY, 64, 64, b.icon, kOff)
+        L.Picture(&btn.gameObject(), std::string(b.name) + "On", x, kBoosterY, 64, 64, b.icon);
+        L.Picture(&btn.gameObject(), std::string(b.name) + "Off", x, kBoosterY, 64, 64, b.icon, kOff)
             .SetActive(false);
         danger.greet.push_back(&btn.gameObject());
         if (item == 2) ui.undoBtn = &btn;
         if (item == 1) ui.unscrewBtn = &btn;
     }
 
-    // Over the booster row when the board has no way out left, with rings on the undo and the replay.
-    pf::GameObject& deadEnd = L.Picture(&hud, "DeadEndNotice", 360, 1010, 600, 104, "badge");
-    L.Label(&deadEnd, "DeadEndText", "No way out from here", 360, 992, 560, 50, 36, kWhite);
-    L.Label(&deadEnd, "DeadEndHelp", "Undo a move or replay the part", 360, 1036, 560, 34, 24, kWhite);
-    for (float x : {420.0f, 540.0f})
-        L.Picture(&deadEnd, x < 500 ? "DeadEndUndoRing" : "DeadEndReplayRing", x, kBoosterY, 124, 124,
-                  "day_ring");
+    // Between the tips' strip and the board when the board has no way out left, with rings on the undo
+    // and the replay below.
+    pf::GameObject& deadEnd = L.Picture(&hud, "DeadEndNotice", 360, 318, 600, 94, "badge");
+    L.Label(&deadEnd, "DeadEndText", "No way out from here", 360, 302, 560, 46, 34, kWhite);
+    L.Label(&deadEnd, "DeadEndHelp", "Undo a move or replay the part", 360, 342, 560, 30, 22, kWhite);
+    for (size_t i : {size_t{2}, size_t{3}})
+        L.Picture(&deadEnd, i == 2 ? "DeadEndUndoRing" : "DeadEndReplayRing", rowX(i), kBoosterY, 150, 150,
+                  "hint_ring");
     deadEnd.SetActive(false);
     // On an object of its own: it watches a part made by the driver's `load` too, with the HUD hidden.
-    L.Node(&canvas, "DeadEndWatch", 360, 640, 10, 10).AddComponent<DeadEndWatch>().notice =
-        &deadEnd.AddComponent<Panel>(Panel::kKept);
-    // The lesson's words and the first-time tips, between the top bar and the board.
-    pf::GameObject& tipStrip = L.Picture(&hud, "TipStrip", 360, 236, 660, 68, "panel");
+    auto& watch = L.Node(&canvas, "DeadEndWatch", 360, 640, 10, 10).AddComponent<DeadEndWatch>();
+    watch.notice = &deadEnd.AddComponent<Panel>(Panel::kKept);
+    // The hint: at the end of the booster row, beside the four boosters (and, like them, not on a daily
+    // level).
+    pf::Button& hint = L.Control(&powers, "HintButton", "", rowX(count), kBoosterY, 84, 84, "button",
+                                 [&watch] { watch.OfferHint(); });
+    L.Picture(&hint.gameObject(), "HintIcon", rowX(count), kBoosterY, 58, 58, "icon_hint");
+    danger.greet.push_back(&hint.gameObject());
+    // Over the pieces of the board, in the world: the rings of the hint's move.
+    for (pf::GameObject** mark : {&watch.screwMark, &watch.holeMark}) {
+        pf::GameObject& m =
+            hud.engine().CreateObject(mark == &watch.screwMark ? "HintScrewMark" : "HintHoleMark");
+        m.AddComponent<pf::SpriteRenderer>("hint_ring", pf::Vec2{0.95f, 0.95f}, 1000);
+        m.SetActive(false);
+        *mark = &m;
+    }
+    // The lesson's words and the first-time tips, right under the level badge's row and above where the
+    // highest lifted screw reaches (2 units over a hole at the top of the tallest board).
+    pf::GameObject& tipStrip = L.Picture(&hud, "TipStrip", 360, 169, 600, 38, "panel");
     auto& tips = hud.AddComponent<TipLine>();
     tips.screen = &ui;
     tips.strip = &tipStrip;
-    tips.line = &L.Label(&tipStrip, "TipText", "", 360, 236, 620, 52, 30);
+    tips.line = &L.Label(&tipStrip, "TipText", "", 360, 169, 570, 32, 26);
     tipStrip.SetActive(false);
 
-    pf::GameObject& marker = L.Picture(&canvas, "PartTwoMarker", 360, 170, 200, 44, "badge");
-    L.Label(&marker, "PartTwoText", "Part 2", 360, 170, 180, 40, 28, kWhite);
+    // In the top bar between the two counters.
+    pf::GameObject& marker = L.Picture(&canvas, "PartTwoMarker", 360, 34, 160, 40, "badge");
+    L.Label(&marker, "PartTwoText", "Part 2", 360, 34, 140, 36, 26, kWhite);
     marker.SetActive(false);
     ui.levelPart = &marker.AddComponent<Panel>(Panel::kKept);
 
@@ -133,22 +158,23 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
 }
 
 // The calendar panel: month header with its arrows, the weekday heading, 6 rows of 7 day cells, the
-// progress bar with its reward tiers, and the play, play-with-ad and close controls.
+// progress bar with its reward tiers, and the play, play-with-ad and close controls. The window lies
+// between the counters and the tab bar.
 void BuildCalendar(Layout& L, pf::GameObject& canvas, UIManager& ui) {
-    pf::GameObject& panel = L.Modal(&canvas, "CalendarPanel", "Daily Challenge", 1120);
+    pf::GameObject& panel = L.Modal(&canvas, "CalendarPanel", "Daily Challenge", 980, 570);
     ui.calendarPanel = &panel.AddComponent<Panel>();
     auto& cal = panel.AddComponent<Calendar>();
     cal.screen = &ui;
-    cal.MonthAndYear = &L.Label(&panel, "MonthAndYear", "", 360, 235, 380, 60, 40);
-    L.Control(&panel, "CalendarPrevButton", "<", 130, 235, 80, 70, "button_blue",
+    cal.MonthAndYear = &L.Label(&panel, "MonthAndYear", "", 360, 225, 380, 60, 40);
+    L.Control(&panel, "CalendarPrevButton", "<", 130, 225, 80, 70, "button_blue",
               [&cal] { cal.SwitchMonth(-1); });
-    L.Control(&panel, "CalendarNextButton", ">", 590, 235, 80, 70, "button_blue",
+    L.Control(&panel, "CalendarNextButton", ">", 590, 225, 80, 70, "button_blue",
               [&cal] { cal.SwitchMonth(1); });
 
-    constexpr float kCell = 78, kStepX = 80, kStepY = 84, kTop = 385;
+    constexpr float kCell = 74, kStepX = 80, kStepY = 78, kTop = 365;
     const char* weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     for (int c = 0; c < 7; ++c)
-        L.Label(&panel, std::string("Weekday") + weekdays[c], weekdays[c], 360 + (c - 3) * kStepX, 310, 76,
+        L.Label(&panel, std::string("Weekday") + weekdays[c], weekdays[c], 360 + (c - 3) * kStepX, 295, 76,
                 36, 24, c == 0 ? pf::Color{0.7f, 0.2f, 0.1f, 1} : kInk);
     for (int r = 0; r < 6; ++r) {
         pf::GameObject& week = L.Node(&panel, "Week" + std::to_string(r), 360, kTop + r * kStepY, 560, kCell);
@@ -167,7 +193,7 @@ void BuildCalendar(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     }
 
     // The reward tiers along the bar: each icon stands over the end of its tier.
-    constexpr float kBarX = 360, kBarY = 935, kBarW = 520, kBarH = 36;
+    constexpr float kBarX = 360, kBarY = 860, kBarW = 520, kBarH = 36;
     L.Picture(&panel, "ProgressBarBack", kBarX, kBarY, kBarW, kBarH, "bar_bg");
     pf::GameObject& fill =
         L.Picture(&panel, "ProgressBarFill", kBarX, kBarY, kBarW - 8, kBarH - 10, "bar_fill");
@@ -180,18 +206,22 @@ void BuildCalendar(Layout& L, pf::GameObject& canvas, UIManager& ui) {
         const float x = kBarX - kBarW / 2 + kBarW * static_cast<float>(i + 1) / tierCount - 56;
         pf::GameObject& icon =
             L.Picture(&panel, "TierReward" + std::to_string(i), x, kBarY - 50, 56, 56, "icon_ticket");
-        L.Label(&icon, "TierRewardText" + std::to_string(i), "+" + std::to_string(tier.rewardVal), x + 48,
-                kBarY - 50, 60, 40, 28);
+        L.Label(&icon, "TierRewardText" + std::to_string(i), "+" + std::to_string(tier.rewardVal), x + 52,
+                kBarY - 50, 70, 40, 28);
         L.Label(&icon, "TierCount" + std::to_string(i), std::to_string(tier._levelMax) + " wins", x + 20,
                 kBarY + 40, 130, 34, 24);
         tier.rewardObj = &icon;
         cal.levelRange.push_back(tier);
     }
 
-    pf::Button& play = L.Control(&panel, "DailyPlayButton", "Play", 240, 1050, 250, 100, "button_green",
+    // Play alone in the middle; with the play-with-ad control beside it, the two centred together.
+    constexpr float kPlayY = 975;
+    pf::GameObject& row = L.Node(&panel, "DailyPlayRow", 360, kPlayY, 560, 100);
+    row.AddComponent<RowLayout>();
+    pf::Button& play = L.Control(&row, "DailyPlayButton", "Play", 360, kPlayY, 250, 100, "button_green",
                                  [&cal] { cal.PlayLevel(false); });
     cal.playText = play.gameObject().GetChild(0)->GetComponent<pf::Text>();
-    pf::Button& ad = L.Control(&panel, "DailyPlayAdButton", "Watch Ad", 490, 1050, 220, 100, "button",
+    pf::Button& ad = L.Control(&row, "DailyPlayAdButton", "Watch Ad", 490, kPlayY, 220, 100, "button",
                                [&cal] { cal.PlayLevel(true); });
     cal.playAdBtn = &ad.gameObject();
     cal.playAdBtn->SetActive(false);
@@ -281,7 +311,7 @@ void BuildCounters(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     cashPop.number = ui.coinText;
     cashPop.parts = {&cash, &cashIcon, &ui.coinText->gameObject()};
     // Between the counters, clear of the banner's strip at the bottom.
-    ui.fpsText = &L.Label(&top, "FpsText", "", 360, 30, 120, 24, 18, {1, 1, 1, 0.8f});
+    ui.fpsText = &L.Label(&top, "FpsText", "", 360, 66, 120, 20, 16, {1, 1, 1, 0.8f});
 }
 
 void BuildResults(Layout& L, pf::GameObject& canvas, UIManager& ui) {

@@ -17,41 +17,69 @@ void SetClockRateTraced(pf::Engine& engine, float rate) {
 }
 
 void Panel::SetShown(bool on) {
+    steppedAside_ = false;
     ShowTraced(&gameObject(), on);
 }
 
 void Panel::Show() {
     SetShown(true);
+    letGo_ = false;
     if (kind.coversBoard) GameConstants::UiOpen = true;
     if (kind.stopsClock) SetClockRateTraced(engine(), 0);
 }
 
 namespace {
-// Whether a panel of the screen other than `self`, with `what` in its kind, is open.
-bool OtherOpen(const pf::GameObject& o, const Panel* self, bool PanelKind::*what) {
+// Whether a panel of the screen other than `self` that covers the board is open.
+bool OtherCovering(const pf::GameObject& o, const Panel* self) {
     if (o.destroyed() || !o.activeInHierarchy()) return false;
-    if (auto* p = o.GetComponent<Panel>(); p && p != self && p->kind.*what) return true;
+    if (auto* p = o.GetComponent<Panel>(); p && p != self && p->kind.coversBoard) return true;
     for (auto& ch : o.children())
-        if (OtherOpen(*ch, self, what)) return true;
+        if (OtherCovering(*ch, self)) return true;
     return false;
 }
-bool OtherOpen(pf::Engine& engine, const Panel* self, bool PanelKind::*what) {
-    for (auto& r : engine.roots())
-        if (OtherOpen(*r, self, what)) return true;
+
+// Whether a panel at or under `o` holds the clock; hidden objects too, for a panel stepped aside.
+bool AnyHolds(const pf::GameObject& o) {
+    if (o.destroyed()) return false;
+    if (auto* p = o.GetComponent<Panel>(); p && p->holdsClock()) return true;
+    for (auto& ch : o.children())
+        if (AnyHolds(*ch)) return true;
     return false;
 }
 }  // namespace
 
+void SettleClock(pf::Engine& engine) {
+    bool held = false;
+    for (auto& r : engine.roots()) held = held || AnyHolds(*r);
+    SetClockRateTraced(engine, held ? 0 : 1);
+}
+
 void Panel::Hide() {
     SetShown(false);
-    // Another open panel that covers the board, or stops the clock, keeps doing so: closing the one in
+    // Another open panel that covers the board, or holds the clock, keeps doing so: closing the one in
     // front must not let the countdown run, or taps reach the board, behind the one still open.
-    if (kind.coversBoard && !OtherOpen(engine(), this, &PanelKind::coversBoard))
-        GameConstants::UiOpen = false;
-    if (kind.stopsClock && !OtherOpen(engine(), this, &PanelKind::stopsClock))
-        SetClockRateTraced(engine(), 1);
+    if (kind.coversBoard) {
+        bool covered = false;
+        for (auto& r : engine().roots()) covered = covered || OtherCovering(*r, this);
+        if (!covered) GameConstants::UiOpen = false;
+    }
+    if (kind.stopsClock) SettleClock(engine());
+}
+
+void Panel::StepAside() {
+    ShowTraced(&gameObject(), false);
+    steppedAside_ = true;
+}
+
+void Panel::LetClockRun() {
+    letGo_ = true;
+    SettleClock(engine());
 }
 
 bool Panel::shown() const {
     return gameObject().activeInHierarchy();
+}
+
+bool Panel::holdsClock() const {
+    return kind.stopsClock && !letGo_ && (steppedAside_ || shown());
 }

@@ -5,6 +5,8 @@
 #include "board/LevelData.h"
 #include "levels/GameEvents.h"
 #include "levels/GameManager.h"
+#include "platform/core/Math.h"
+#include "screens/DeadEndWatch.h"
 #include "screens/UIManager.h"
 #include "startup/SoundsManager.h"
 #include "state/GameConstants.h"
@@ -22,16 +24,20 @@ bool HasLockedHole() {
 class Host final : public StoreHost {
   public:
     void UpdateCoins(int amount) override {
-        if (UIManager::Instance)
+        if (UIManager::Instance) {
             UIManager::Instance->UpdateCoins(amount);
-        else
-            GameConstants::Instance().Coins += amount;
+        } else {
+            auto& gc = GameConstants::Instance();
+            gc.Coins = pf::AddSaturated(gc.Coins, amount);
+        }
     }
     void UpdateCoinsCurrency(int amount) override {
-        if (UIManager::Instance)
+        if (UIManager::Instance) {
             UIManager::Instance->UpdateCoinsCurrency(amount);
-        else
-            GameConstants::Instance().CoinsCurrency += amount;
+        } else {
+            auto& gc = GameConstants::Instance();
+            gc.CoinsCurrency = pf::AddSaturated(gc.CoinsCurrency, amount);
+        }
     }
     void ShowInGameShop() override {
         if (UIManager::Instance) UIManager::Instance->ShowInGameShop();
@@ -58,6 +64,8 @@ class Host final : public StoreHost {
                 return Controller::Instance && !Controller::Instance->m_moveBuffer.empty();
             case 3:
                 return true;
+            case 4:
+                return DeadEndWatch::Instance && DeadEndWatch::Instance->CanShowHint();
             default:
                 return false;
         }
@@ -77,6 +85,9 @@ class Host final : public StoreHost {
                 break;
             case 3:
                 ui->ReTryLevelPart();
+                break;
+            case 4:
+                if (DeadEndWatch::Instance) DeadEndWatch::Instance->ShowHint();
                 break;
             default:
                 break;

@@ -53,8 +53,8 @@ void UIManager::SetText(pf::Text* t, const std::string& value) {
     t->text = value;
 }
 
-void UIManager::SetClockRate(float rate) {
-    SetClockRateTraced(engine(), rate);
+void UIManager::RunClock() {
+    SettleClock(engine());
 }
 
 void UIManager::Update() {
@@ -83,8 +83,9 @@ void UIManager::RefreshScene() {
 }
 
 void UIManager::ShowMainPanel() {
-    SetClockRate(1);
+    // After HideAll: a panel it closes holds the clock no more, one it keeps still does.
     HideAll();
+    RunClock();
     CheckInternet();
     SetShown(mainPanel, true);
     SetShown(mainBar, true);

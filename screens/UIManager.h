@@ -188,8 +188,8 @@ class UIManager : public pf::Component, public BoardScreen, public LevelScreen, 
     void ShowElement(pf::GameObject* e, bool on);
     // Sets a text, reporting a change to the trace.
     void SetText(pf::Text* t, const std::string& value);
-    // Sets the game clock's rate, reporting a change to the trace.
-    void SetClockRate(float rate);
+    // Lets the game clock run unless a modal panel still holds it (SettleClock).
+    void RunClock();
 
   private:
     // A panel that the layout may leave out (tests build the manager bare): opened, closed, or just shown
@@ -209,6 +209,9 @@ class UIManager : public pf::Component, public BoardScreen, public LevelScreen, 
     void StartAnim();
     // The in-app review in its steps, on the main thread, waiting on the store without holding the frame.
     pf::Routine RequestAppReview();
+    // Closes the answered rating prompt after `seconds` of real time: it no longer holds the clock, so
+    // its close must not wait for a clock that another panel may hold.
+    pf::Routine HideRateUspanelAfter(double seconds);
     void SetBoosterLook(pf::Button* btn, bool usable, const std::string& normal, const std::string& black);
     // Puts the two tutorial anchors on the running layout's screw to lift and the hole that takes it.
     void AimTutorialAnchors();

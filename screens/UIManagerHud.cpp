@@ -26,7 +26,7 @@ void UIManager::ShowGamePanel() {
     HideAll();
     isZoneActive = false;
     GameConstants::UiOpen = false;
-    SetClockRate(1);
+    RunClock();
     CheckInternet();
 
     if (GameConstants::isDailyLevel) {
@@ -92,14 +92,14 @@ void UIManager::DeactivateDanger() {
 
 void UIManager::UpdateCoins(int x) {
     auto& gc = GameConstants::Instance();
-    gc.Coins += x;
+    gc.Coins = pf::AddSaturated(gc.Coins, x);
     SetText(cashText, std::to_string(gc.Coins));
     Medium();
 }
 
 void UIManager::UpdateCoinsCurrency(int x) {
     auto& gc = GameConstants::Instance();
-    gc.CoinsCurrency += x;
+    gc.CoinsCurrency = pf::AddSaturated(gc.CoinsCurrency, x);
     SetText(coinText, std::to_string(gc.CoinsCurrency));
     Medium();
 }

@@ -107,18 +107,18 @@ void UIManager::NextLevel() {
 }
 
 void UIManager::RestartLevel() {
-    SetClockRate(1);
+    RunClock();
     if (GameManager::Instance) GameManager::Instance->RestartLevel();
 }
 
 void UIManager::ReTryLevel() {
-    SetClockRate(1);
+    RunClock();
     GameConstants::retry = true;
     if (GameManager::Instance) GameManager::Instance->RestartLevel();
 }
 
 void UIManager::ReTryLevelPart() {
-    SetClockRate(1);
+    RunClock();
     GameConstants::retry = true;
     if (GameManager::Instance) GameManager::Instance->ReTryLevelPart();
 }
@@ -134,7 +134,8 @@ void UIManager::HideRewardPanel() {
 }
 
 void UIManager::CollectReward() {
-    SetShown(rewardPanel, false);
+    // Out of sight while the payout flies, yet closed only when it lands.
+    if (rewardPanel) rewardPanel->StepAside();
     Open(cashObj);
     FlyTo(ObjectOf(cashObj), endCashPoint, [this] {
         Close(cashObj);
@@ -208,12 +209,20 @@ void UIManager::HideRateUspanel() {
 }
 
 void UIManager::RateNow(int rateVal) {
-    SetClockRate(1);
+    if (rateUsPanel)
+        rateUsPanel->LetClockRun();
+    else
+        RunClock();
     if (rateVal > 3) StartCoroutine(RequestAppReview());
     GameEvents::Event("App_Store_Rating", "Rating", static_cast<long long>(rateVal));
     GameEvents::Design("App_Store_Rating: Rating: " + std::to_string(rateVal));
     GameConstants::Instance().showRateUs = false;
-    Invoke("HideRateUspanel", 1, [this] { HideRateUspanel(); });
+    StartCoroutine(HideRateUspanelAfter(1));
+}
+
+pf::Routine UIManager::HideRateUspanelAfter(double seconds) {
+    co_await pf::WaitRealSeconds(seconds);
+    HideRateUspanel();
 }
 
 pf::Routine UIManager::RequestAppReview() {

@@ -64,7 +64,8 @@ std::string BrokenInvariant(pf::Engine& engine) {
     std::string open;
     for (auto& p : state["ui"]["panels"])
         for (const char* m : kModal)
-            if (p == m) open = m;
+            // An answered rating prompt lets the clock run in the second before it closes.
+            if (p == m && !(p == "RateUsPanel" && !r.showRateUs)) open = m;
     // The level reward's panel is hidden while its cash flies and closed when the flight lands.
     bool cashFlying = false;
     for (auto& p : state["ui"]["panels"]) cashFlying = cashFlying || p == "CashFly";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/JsonLimits.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
 #include "platform/scene/Engine.h"
@@ -47,6 +48,8 @@ class Reader {
             return Refuse(
                 key, v,
                 "must be " + std::to_string(minLength) + " to " + std::to_string(maxLength) + " bytes long");
+        // Shown in the reminders and saved in the record, where bytes that are not UTF-8 cannot be kept.
+        if (!pf::IsUtf8(t)) return Refuse(key, v, "is not UTF-8 text");
         return t;
     }
     // A decimal number written with a point, whatever the device's regional settings.
@@ -99,7 +102,8 @@ constexpr FirebaseRemote::IntRange kSwitch{0, 1};
 constexpr FirebaseRemote::IntRange kIdleSeconds{10, 3600};  // below 10 s the wait panel blocks play
 constexpr FirebaseRemote::IntRange kCash{0, 1000};
 constexpr FirebaseRemote::IntRange kWarningSeconds{0, 600};
-constexpr FirebaseRemote::IntRange kNotifyMinutes{-525600, 525600};  // up to a year either way
+constexpr FirebaseRemote::IntRange kNotifyMinutes{-GameConstants::kNotifyTimeRange,
+                                                  GameConstants::kNotifyTimeRange};
 constexpr FirebaseRemote::IntRange kTickets{0, 1000};
 constexpr float kLoadingMin = 0, kLoadingMax = 1;  // 9 - 10 x loadingTime bar units: 9 down to none
 

@@ -17,6 +17,15 @@ void LoadingScreen::Start() {
     loadNewScene = false;
     StartRoutine();
     progressAnimationMultiplier = GameConstants::Instance().loadingTime;
+    // Where the platform reports the network coming back, the no-internet panel retries by itself.
+    reachabilitySub_ = engine().services().lifecycle.reachabilityChanged.Subscribe([this](bool online) {
+        if (online && InternetPanel && InternetPanel->activeSelf()) LoadScene();
+    });
+}
+
+void LoadingScreen::OnDestroy() {
+    if (reachabilitySub_) engine().services().lifecycle.reachabilityChanged.Unsubscribe(reachabilitySub_);
+    reachabilitySub_ = 0;
 }
 
 void LoadingScreen::StartRoutine() {

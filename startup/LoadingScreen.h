@@ -30,6 +30,7 @@ class LoadingScreen : public pf::Component {
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     // Computes splashTimer from the record's loadingTime and starts the timed bar.
     void StartRoutine();
@@ -55,4 +56,5 @@ class LoadingScreen : public pf::Component {
     std::string backgroundScene_;
     float barValue_ = 0;
     bool completeRaised_ = false;
+    int reachabilitySub_ = 0;
 };

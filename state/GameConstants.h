@@ -86,6 +86,8 @@ class GameConstants {
     std::string notifyTitle = "Take a Puzzle Break!";
     std::string notifyDesc = "Relax and unwind with our puzzles. Your next challenge is waiting!";
     int notifyTime = 24;
+    // The reminder delay a record may hold, saved or remote: up to a year either way, in minutes.
+    static constexpr int kNotifyTimeRange = 525600;
     std::string LastChallengeActivation = "";
     std::string StartDay = "";
     int monthStartDay = 0;
@@ -113,46 +115,48 @@ class GameConstants {
     using RunFlags = GameRunFlags;
 
   private:
-    static inline RunFlags run_{};
+    // One set per thread: a board played on a worker beside the game (its own searches) has flags of its
+    // own; every other thread leaves them to the main thread.
+    static inline thread_local RunFlags run_{};
 
   public:
     // Run-time flags: advertising readiness and permission.
-    static inline bool& isMaxInitialized = run_.isMaxInitialized;
-    static inline bool& isMaxInterstitialAdReady = run_.isMaxInterstitialAdReady;
-    static inline bool& isMaxRewardedAdReady = run_.isMaxRewardedAdReady;
-    static inline bool& isAdmobInitialized = run_.isAdmobInitialized;
-    static inline bool& isAdmobInterstitialAdReady = run_.isAdmobInterstitialAdReady;
-    static inline bool& isAdmobRewardedAdReady = run_.isAdmobRewardedAdReady;
-    static inline bool& canShowAppOpenAd = run_.canShowAppOpenAd;
-    static inline bool& canShowMaxAds = run_.canShowMaxAds;
-    static inline bool& canShowAdmobeAds = run_.canShowAdmobeAds;
-    static inline int& memorySizeForMax = run_.memorySizeForMax;
-    static inline std::string& versionNumber = run_.versionNumber;
+    static inline thread_local bool& isMaxInitialized = run_.isMaxInitialized;
+    static inline thread_local bool& isMaxInterstitialAdReady = run_.isMaxInterstitialAdReady;
+    static inline thread_local bool& isMaxRewardedAdReady = run_.isMaxRewardedAdReady;
+    static inline thread_local bool& isAdmobInitialized = run_.isAdmobInitialized;
+    static inline thread_local bool& isAdmobInterstitialAdReady = run_.isAdmobInterstitialAdReady;
+    static inline thread_local bool& isAdmobRewardedAdReady = run_.isAdmobRewardedAdReady;
+    static inline thread_local bool& canShowAppOpenAd = run_.canShowAppOpenAd;
+    static inline thread_local bool& canShowMaxAds = run_.canShowMaxAds;
+    static inline thread_local bool& canShowAdmobeAds = run_.canShowAdmobeAds;
+    static inline thread_local int& memorySizeForMax = run_.memorySizeForMax;
+    static inline thread_local std::string& versionNumber = run_.versionNumber;
 
     // Run-time flags: the level run.
-    static inline bool& LevelStarted = run_.LevelStarted;
-    static inline bool& LevelComplete = run_.LevelComplete;
-    static inline bool& UiOpen = run_.UiOpen;
-    static inline bool& unScrew = run_.unScrew;
-    static inline bool& retry = run_.retry;
-    static inline bool& next = run_.next;
-    static inline bool& retryLevelPart = run_.retryLevelPart;
-    static inline int& currentLevelPart = run_.currentLevelPart;
-    static inline float& CompletionTime = run_.CompletionTime;
-    static inline int& LastMoveTime = run_.LastMoveTime;
-    static inline bool& isCageLevel = run_.isCageLevel;
-    static inline bool& cagePanelShown = run_.cagePanelShown;
-    static inline bool& isDailyLevel = run_.isDailyLevel;
-    static inline std::optional<Challenge>& currentChallenge = run_.currentChallenge;
+    static inline thread_local bool& LevelStarted = run_.LevelStarted;
+    static inline thread_local bool& LevelComplete = run_.LevelComplete;
+    static inline thread_local bool& UiOpen = run_.UiOpen;
+    static inline thread_local bool& unScrew = run_.unScrew;
+    static inline thread_local bool& retry = run_.retry;
+    static inline thread_local bool& next = run_.next;
+    static inline thread_local bool& retryLevelPart = run_.retryLevelPart;
+    static inline thread_local int& currentLevelPart = run_.currentLevelPart;
+    static inline thread_local float& CompletionTime = run_.CompletionTime;
+    static inline thread_local int& LastMoveTime = run_.LastMoveTime;
+    static inline thread_local bool& isCageLevel = run_.isCageLevel;
+    static inline thread_local bool& cagePanelShown = run_.cagePanelShown;
+    static inline thread_local bool& isDailyLevel = run_.isDailyLevel;
+    static inline thread_local std::optional<Challenge>& currentChallenge = run_.currentChallenge;
 
     // Run-time flags: the reward item on offer.
-    static inline int& rewardItemIndex = run_.rewardItemIndex;
-    static inline int& rewardPrice = run_.rewardPrice;
+    static inline thread_local int& rewardItemIndex = run_.rewardItemIndex;
+    static inline thread_local int& rewardPrice = run_.rewardPrice;
 
     // Puts every run-time flag back to its program-start default.
     static void ResetRunFlags();
-    // A copy of every run-time flag, and putting such a copy back (a board played aside from the game's
-    // own, between two of its frames, leaves the game's flags as they were).
+    // A copy of this thread's run-time flags, and putting such a copy back (a board played aside from the
+    // game's own, between two of its frames, leaves the game's flags as they were).
     static RunFlags RunFlagsNow() { return run_; }
     static void RestoreRunFlags(const RunFlags& flags) { run_ = flags; }
 };

@@ -176,7 +176,13 @@ void Read(const J& v, const std::string& path, std::vector<T>& out) {
 
 // Checks beyond the type for the members that have them.
 void CheckValue(const char* name, int value) {
-    if (value < 1 && std::string_view(name) == "currentLevelNo") Fail(name, "a level number below 1");
+    const std::string_view member = name;
+    if (value < 1 && member == "currentLevelNo") Fail(name, "a level number below 1");
+    // Minutes added to the date of a reminder: out of this range, a date no calendar holds.
+    if ((value < -GameConstants::kNotifyTimeRange || value > GameConstants::kNotifyTimeRange) &&
+        member == "notifyTime")
+        Fail(name, "minutes outside " + std::to_string(-GameConstants::kNotifyTimeRange) + " to " +
+                       std::to_string(GameConstants::kNotifyTimeRange));
 }
 template <class T>
 void CheckValue(const char*, const T&) {}
@@ -184,7 +190,8 @@ void CheckValue(const char*, const T&) {}
 // The whole record. With `skipped`, a member that cannot be read keeps the value it had (the default of a
 // new record) and its problem is added there; without, the first problem throws.
 template <class J>
-void ReadRecord(const J& v, GameConstants& out, std::vector<std::string>* skipped) {
+void ReadRecord(const J& v, GameConstants& out, std::vector<std::string>* skipped,
+                std::vector<std::string>* names = nullptr) {
     if (!v.is_object()) Fail("", "expected an object, " + Found(v));
     GameConstants r = out;
     VisitMembers(r, [&](const char* name, auto& field) {
@@ -198,6 +205,7 @@ void ReadRecord(const J& v, GameConstants& out, std::vector<std::string>* skippe
             if (!skipped) throw;
             std::string what = e.what();
             skipped->push_back(what.substr(what.find("] ") + 2));  // without the library's prefix
+            if (names) names->push_back(name);
             return;
         }
         field = std::move(value);
@@ -341,13 +349,14 @@ std::string GameConstantsToText(const GameConstants& record) {
 }
 
 bool GameConstantsFromText(const std::string& text, GameConstants& out, std::string& error,
-                           std::vector<std::string>* skipped) {
+                           std::vector<std::string>* skipped, std::vector<std::string>* skippedNames) {
     auto parsed = pf::ParseJsonGuarded(text, error, {kMaxGameConstantsBytes, kMaxGameConstantsDepth});
     if (!parsed) return false;
     try {
         GameConstants fresh;
-        std::vector<std::string> problems;
-        ReadRecord(*parsed, fresh, &problems);
+        std::vector<std::string> problems, names;
+        ReadRecord(*parsed, fresh, &problems, &names);
+        if (skippedNames) *skippedNames = std::move(names);
         if (skipped)
             *skipped = std::move(problems);
         else if (!problems.empty())

@@ -33,6 +33,8 @@ std::string GameConstantsToText(const GameConstants& record);
 // in `error` when the text is no record at all (not JSON, not an object, too large or too deep).
 // With `skipped`, a member that cannot be read (wrong type, an int outside 32 bits, a level number below
 // 1) keeps its default as a missing member does, and each such member's problem is listed there;
-// without it, any such member makes the whole text refused.
+// without it, any such member makes the whole text refused. `skippedNames` gets the names of those
+// members (the top-level member a nested problem lies in).
 bool GameConstantsFromText(const std::string& text, GameConstants& out, std::string& error,
-                           std::vector<std::string>* skipped = nullptr);
+                           std::vector<std::string>* skipped = nullptr,
+                           std::vector<std::string>* skippedNames = nullptr);

@@ -1,6 +1,9 @@
 #include "state/SaveDataProgress.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/RunStatics.h"
@@ -31,16 +34,13 @@ pf::Lifecycle* Notifications() {
     return engine ? &engine->services().lifecycle : nullptr;
 }
 
-// Makes the record of `text` the current one. Members that cannot be read take their defaults, each with
-// a log line; `skipped` tells whether there were any.
-bool Install(const std::string& text, std::string& error, bool& skipped) {
-    GameConstants record;
-    std::vector<std::string> problems;
-    if (!GameConstantsFromText(text, record, error, &problems)) return false;
-    for (const std::string& p : problems)
-        pf::Log::Error("SaveDataProgress: the saved " + p + "; it takes its default");
-    skipped = !problems.empty();
-    GameConstants::Instance(std::make_unique<GameConstants>(std::move(record)));
+// Reads the record of `text`. Members that cannot be read take their defaults; `skipped` lists them.
+bool Read(const std::string& text, GameConstants& record, std::string& error,
+          std::vector<std::string>* problems = nullptr, std::vector<std::string>* skipped = nullptr) {
+    std::vector<std::string> p, names;
+    if (!GameConstantsFromText(text, record, error, &p, &names)) return false;
+    if (problems) *problems = std::move(p);
+    if (skipped) *skipped = std::move(names);
     return true;
 }
 
@@ -53,6 +53,48 @@ void KeepAside(pf::IPreferences& store, const std::string& text) {
         pf::Log::Error(
             "SaveDataProgress: the unreadable text could not be kept aside; the next save replaces it");
     }
+}
+
+// A copy of the record to fall back on: the text the last good load read, then the backup file's record
+// and its last good text. All are read before anything is written, since the first write replaces the
+// backup file.
+struct Copy {
+    const char* what;
+    std::string text;
+};
+
+std::vector<Copy> GoodCopies(const pf::IPreferences& store) {
+    std::vector<Copy> copies;
+    if (store.HasKey(SaveDataProgress::kLastGoodKey))
+        copies.push_back({"the last good copy", store.GetString(SaveDataProgress::kLastGoodKey)});
+    if (auto t = store.EarlierValue(SaveDataProgress::kKey)) copies.push_back({"the backup's record", *t});
+    if (auto t = store.EarlierValue(SaveDataProgress::kLastGoodKey))
+        copies.push_back({"the backup's last good copy", *t});
+    return copies;
+}
+
+// The first copy that reads as a record (with `level`, one whose level number reads), with what it is.
+// `whole` tells whether every member of it read.
+const Copy* FirstGood(const std::vector<Copy>& copies, GameConstants& record, bool level = false,
+                      bool* whole = nullptr) {
+    for (const Copy& c : copies) {
+        GameConstants r;
+        std::string error;
+        std::vector<std::string> problems, skipped;
+        const bool read = Read(c.text, r, error, &problems, &skipped);
+        if (read &&
+            !(level && std::find(skipped.begin(), skipped.end(), "currentLevelNo") != skipped.end())) {
+            for (const std::string& p : problems)
+                pf::Log::Error(std::string("SaveDataProgress: in ") + c.what + ", the " + p +
+                               "; it takes its default");
+            record = std::move(r);
+            if (whole) *whole = problems.empty();
+            return &c;
+        }
+        pf::Log::Error(std::string("SaveDataProgress: ") + c.what + " cannot be read either" +
+                       (read ? "" : " (" + error + ")"));
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -79,10 +121,7 @@ bool SaveDataProgress::SaveData() {
 void SaveDataProgress::LoadData() {
     if (!isFirstTime) return;
     if (pf::IPreferences* store = Store()) {
-        if (store->HasKey(kKey))
-            LoadStored(*store);
-        else
-            SaveData();
+        LoadStored(*store);
     } else {
         pf::Log::Error(
             "SaveDataProgress: no preference store; playing from the defaults, nothing will be saved");
@@ -107,25 +146,59 @@ void SaveDataProgress::LoadData() {
 }
 
 void SaveDataProgress::LoadStored(pf::IPreferences& store) {
-    const std::string text = store.GetString(kKey);
+    // The stored text; a value that is not text at all counts as text that cannot be read.
+    std::optional<std::string> text;
+    bool readable = false;
+    if (store.HasKey(kKey)) {
+        text = store.GetString(kKey);
+        readable = true;
+    } else if ((text = store.Refused(kKey))) {
+        pf::Log::Error("SaveDataProgress: the saved record is not text");
+    }
+
+    GameConstants record;
     std::string error;
-    bool skipped = false;
-    if (Install(text, error, skipped)) {
-        if (skipped)
-            KeepAside(store, text);  // the members it could read are played on; the text is kept whole
-        else if (store.GetString(kLastGoodKey) != text)
-            store.SetString(kLastGoodKey, text);
+    std::vector<std::string> problems, skipped;
+    if (readable && Read(*text, record, error, &problems, &skipped)) {
+        for (const std::string& p : problems)
+            pf::Log::Error("SaveDataProgress: the saved " + p + "; it takes its default");
+        if (skipped.empty()) {
+            if (store.GetString(kLastGoodKey) != *text) store.SetString(kLastGoodKey, *text);
+        } else {
+            // The level is the player's progress: from a good copy rather than back to level 1.
+            if (std::find(skipped.begin(), skipped.end(), "currentLevelNo") != skipped.end()) {
+                GameConstants good;
+                const std::vector<Copy> copies = GoodCopies(store);
+                if (const Copy* c = FirstGood(copies, good, true)) {
+                    record.currentLevelNo = good.currentLevelNo;
+                    pf::Log::Error("SaveDataProgress: the level (" + std::to_string(good.currentLevelNo) +
+                                   ") is taken from " + c->what);
+                }
+            }
+            KeepAside(store, *text);  // the members it could read are played on; the text is kept whole
+        }
+        GameConstants::Instance(std::make_unique<GameConstants>(std::move(record)));
         return;
     }
-    pf::Log::Error("SaveDataProgress: the saved record cannot be read (" + error + ")");
-    KeepAside(store, text);
 
-    if (store.HasKey(kLastGoodKey)) {
-        if (Install(store.GetString(kLastGoodKey), error, skipped)) {
-            pf::Log::Error("SaveDataProgress: continuing from the last good copy of the record");
-            return;
-        }
-        pf::Log::Error("SaveDataProgress: the last good copy cannot be read either (" + error + ")");
+    const std::vector<Copy> copies = GoodCopies(store);
+    if (!text && copies.empty()) {
+        SaveData();  // first run: the default record, stored at once
+        return;
+    }
+    if (readable)
+        pf::Log::Error("SaveDataProgress: the saved record cannot be read (" + error + ")");
+    else if (!text)
+        pf::Log::Error("SaveDataProgress: the saved record is missing");
+    if (text) KeepAside(store, *text);
+
+    bool whole = false;
+    if (const Copy* c = FirstGood(copies, record, false, &whole)) {
+        pf::Log::Error(std::string("SaveDataProgress: continuing from ") + c->what);
+        // Kept in the store's current file too: the backup file is replaced by the next writes.
+        if (whole && store.GetString(kLastGoodKey) != c->text) store.SetString(kLastGoodKey, c->text);
+        GameConstants::Instance(std::make_unique<GameConstants>(std::move(record)));
+        return;
     }
     GameConstants::Instance(std::make_unique<GameConstants>());
     pf::Log::Error("SaveDataProgress: continuing from a new record with the defaults");

@@ -1,9 +1,8 @@
 #include "store/UnlockItem.h"
 
-#include <limits>
-
 #include "ads/MaxAdsManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/RunStatics.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -22,6 +21,7 @@ constexpr ItemText kItemTexts[UnlockItem::kItems] = {
     {"Unscrew", "Tap any screw to take it off the board."},
     {"Undo", "Takes back your last move."},
     {"Replay Part", "Plays this part again from the start."},
+    {"Hint", "Shows the next move on a shortest way out."},
 };
 
 void Refused(int index) {
@@ -43,7 +43,7 @@ int UnlockItem::ChargedPrice(int price) {
 
 int UnlockItem::DoubledPrice(int price) {
     const int p = ChargedPrice(price);
-    return p > std::numeric_limits<int>::max() / 2 ? std::numeric_limits<int>::max() : p * 2;
+    return pf::AddSaturated(p, p);
 }
 
 void UnlockItem::Awake() {

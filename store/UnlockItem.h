@@ -32,7 +32,7 @@ class UnlockItem : public pf::Component {
     void ClaimReward(bool withAd);
     void Claim();
 
-    static constexpr int kItems = 4;
+    static constexpr int kItems = 5;
     // The item's name and its line on what it does ("" for an index that is no item).
     static const char* ItemName(int index);
     static const char* ItemInfo(int index);

@@ -41,20 +41,18 @@ const char* PartKindName(PartKind kind) {
     return "normal";
 }
 
-// The game's statics while an aside board lives, and the level flow that board reports to.
+// This thread's statics of the pieces while an aside board lives, and the level flow that board reports
+// to (silent, with no haptics).
 struct BoardSim::Aside : BoardGame {
-    pf::Engine* engine = pf::Engine::Current();
     Controller* controller = Controller::Instance;
     GameConstants::RunFlags flags = GameConstants::RunFlagsNow();
-    bool sound = GameConstants::Instance().Sound;
     LevelData* level = nullptr;
 
     ~Aside() override {
         GameConstants::RestoreRunFlags(flags);
-        GameConstants::Instance().Sound = sound;
         Controller::Instance = controller;
-        pf::Engine::MakeCurrent(engine);
     }
+    bool Audible() const override { return false; }
     bool IsGameStarted() const override {
         return GameConstants::LevelStarted && !GameConstants::LevelComplete;
     }
@@ -73,7 +71,6 @@ BoardSim::BoardSim(const LevelLayout& layout, PartKind kind, SimHost host) : lay
         GameConstants::ResetRunFlags();
         GameConstants::isDailyLevel = kind == PartKind::Daily;
         GameConstants::isCageLevel = kind == PartKind::Cage;
-        GameConstants::Instance().Sound = false;
         MakeAside(layout);
         return;
     }
@@ -101,7 +98,9 @@ BoardSim::BoardSim(const LevelLayout& layout, PartKind kind, SimHost host) : lay
 // pieces that take part in the physics: the controller with its first trigger area, one frame, the part,
 // its trigger area, the board's Init, one frame.
 void BoardSim::MakeAside(const LevelLayout& layout) {
-    engine_ = std::make_unique<pf::Engine>(pf::EngineConfig{kSeed});
+    pf::EngineConfig config{kSeed};
+    config.makeCurrent = false;
+    engine_ = std::make_unique<pf::Engine>(config);
     pf::GameObject& ctlObj = engine_->CreateObject("Controller");
     auto& ctl = ctlObj.AddComponent<Controller>();
     ctl.game = aside_.get();

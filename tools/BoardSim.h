@@ -25,10 +25,10 @@ const char* PartKindName(PartKind kind);
 
 // Where a BoardSim plays: in the whole gameplay screen, as the headless driver plays a part (the checker),
 // or aside from a running game (its own searches): the level's pieces and the controller alone, in an
-// engine of their own made between two of the game's frames. What the pieces share with the game through
-// statics (the current engine, the controller, the run-time flags, the sound switch) is kept aside while
-// such a board lives and put back when it is gone, so it must be made and dropped within one stretch of
-// the game's main thread, with no frame of the game in between. An aside board makes no sound.
+// engine of their own that does not become the current one, on a worker or between two of the game's
+// frames. What the pieces keep in statics of their thread (the controller, the run-time flags) is kept
+// aside while such a board lives and put back when it is gone: on the main thread a board must be made and
+// dropped with no frame of the game in between. An aside board makes no sound and no haptic.
 enum class SimHost { GamePlayScreen, Aside };
 
 // A plank's outline in its own frame: its polygon, else its box.

@@ -196,15 +196,22 @@ namespace {
 Executor* chosen = nullptr;
 }
 
+bool BuildHasThreads() {
+#if defined(PLANKFALL_THREADS) && !PLANKFALL_THREADS
+    return false;
+#else
+    return true;
+#endif
+}
+
 Executor& Background() {
     if (chosen) return *chosen;
-    if constexpr (kBuildHasThreads) {
+    if (BuildHasThreads()) {
         static ThreadedExecutor own;
         return own;
-    } else {
-        static SlicedExecutor own;
-        return own;
     }
+    static SlicedExecutor own;
+    return own;
 }
 
 void UseBackground(Executor* executor) {

@@ -78,11 +78,7 @@ class SlicedExecutor final : public Executor {
 };
 
 // Whether this build starts threads (the PLANKFALL_THREADS build option).
-#if defined(PLANKFALL_THREADS) && !PLANKFALL_THREADS
-inline constexpr bool kBuildHasThreads = false;
-#else
-inline constexpr bool kBuildHasThreads = true;
-#endif
+bool BuildHasThreads();
 
 // The executor the program runs with: the build's own (threaded, or sliced without threads) unless one was
 // put in its place.

@@ -102,6 +102,20 @@ constexpr std::array<char, 256> kEscapes = [] {
 
 }  // namespace
 
+bool IsUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t i = 0; i < text.size();) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len = Utf8SequenceLength(p + i, text.size() - i);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
+
 bool AppendJsonString(std::string& out, std::string_view text) {
     const size_t start = out.size();
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());

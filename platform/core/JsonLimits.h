@@ -23,6 +23,10 @@ std::string JsonText(const Json& value, int indent = -1) {
     return value.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
+// Whether `text` is UTF-8 throughout (no stray, overlong, surrogate or cut-off sequence), as JSON text
+// must be.
+bool IsUtf8(std::string_view text);
+
 // Appends `text` as a JSON string, quotes included, byte for byte as dump() writes it with ensure_ascii
 // off, without building a json value. False, and `out` as it was, when `text` is not UTF-8.
 bool AppendJsonString(std::string& out, std::string_view text);

@@ -1,8 +1,16 @@
 // Small value types shared by every layer: points, colours, angles.
 #pragma once
 #include <cmath>
+#include <limits>
 
 namespace pf {
+
+// a + b held at the limit of int instead of wrapping past it (counters, prices).
+constexpr int AddSaturated(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 
 struct Vec2 {
     float x = 0, y = 0;

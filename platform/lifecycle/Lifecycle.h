@@ -1,6 +1,6 @@
 // Application lifecycle notifications, each with any number of subscribers: focus changed, pause
-// (background/foreground), will enter background, unloading, quitting, low memory. The backends raise
-// them on the main thread.
+// (background/foreground), will enter background, unloading, quitting, low memory, reachability. The backends
+// raise them on the main thread.
 #pragma once
 #include <functional>
 #include <vector>
@@ -36,6 +36,9 @@ struct Lifecycle {
     Signal<> unloading;
     Signal<> quitting;
     Signal<> lowMemory;
+    // The platform saw the network come (true) or go: only where it is told so (the browser's online and
+    // offline events); elsewhere reachability is asked when needed.
+    Signal<bool> reachabilityChanged;
 };
 
 }  // namespace pf

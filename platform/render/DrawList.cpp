@@ -62,7 +62,8 @@ void Collect(GameObject& o, Engine& e, std::vector<DrawItem>& world, std::vector
             d.age = static_cast<float>(e.clock().time() - b.start);
             d.lifetime = ps->lifetime;
             d.order = 1000;
-            world.push_back(std::move(d));
+            // A burst on a UI element (a shop's confetti) is drawn with the UI, in its place among it.
+            (el ? ui : world).push_back(std::move(d));
         }
     }
     for (auto& ch : o.children()) Collect(*ch, e, world, ui);

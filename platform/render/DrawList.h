@@ -1,5 +1,7 @@
 // What one frame draws, as plain data: the renderer backends (SDL, headless) consume it and never look at
-// the scene. World items are in world units (camera in `camera`), UI items too, drawn after the world.
+// the scene. World items are in world units (camera in `camera`), UI items too, drawn after the world:
+// every board piece (sprites and particles of objects without a UI element) lies under every UI element,
+// whatever its sorting order. Sprites and particles of UI elements are drawn with the UI, in tree order.
 #pragma once
 #include <string>
 #include <vector>

@@ -22,4 +22,9 @@ struct RgbaImage {
 // Magenta and black checks with a white border: what a sprite name nobody knows looks like.
 RgbaImage MakePlaceholder(int w, int h);
 
+// An opaque picture as a window of w x h pixels shows it: scaled by the same factor in both directions to
+// the largest size that fits, centred, each pixel the mean of the source area it covers, and the bars
+// beside or above and below it in `bar` (RGB). The size must be positive.
+RgbaImage Letterbox(const RgbaImage& picture, int w, int h, const uint8_t bar[3]);
+
 }  // namespace pf

@@ -17,7 +17,7 @@ Engine*& CurrentEngine() {
 Engine::Engine(EngineConfig config) : random_(config.seed) {
     physics_ = std::make_unique<PhysicsWorld>(*this, config.gravity);
     services_.AttachClock(&clock_);
-    CurrentEngine() = this;
+    if (config.makeCurrent) CurrentEngine() = this;
 }
 
 Engine::~Engine() {
@@ -37,10 +37,6 @@ Engine::~Engine() {
 
 Engine* Engine::Current() {
     return CurrentEngine();
-}
-
-void Engine::MakeCurrent(Engine* engine) {
-    CurrentEngine() = engine;
 }
 
 GameObject& Engine::CreateObject(const std::string& name) {

@@ -26,6 +26,9 @@ namespace pf {
 struct EngineConfig {
     uint64_t seed = 1;
     Vec2 gravity{0, -9.81f};
+    // Whether the engine becomes Current(): false for an engine run beside the program's own (on a
+    // worker, or between its frames), which must leave Current() as it is.
+    bool makeCurrent = true;
 };
 
 class Engine {
@@ -39,8 +42,6 @@ class Engine {
 
     // The engine the running game uses (set by the constructor, cleared by the destructor).
     static Engine* Current();
-    // Makes `engine` the current one again (after an engine made beside it for a while is gone).
-    static void MakeCurrent(Engine* engine);
 
     Clock& clock() { return clock_; }
     Scheduler& scheduler() { return scheduler_; }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/sdl/SdlRenderer.h"
@@ -121,7 +122,7 @@ bool OffscreenRenderer::ReadPixels(RgbaImage& out) {
 }
 
 bool SaveScreenshot(const SpriteSource& sprites, const DrawList& list, const std::string& pngPath,
-                    std::string& error) {
+                    std::string& error, int windowW, int windowH) {
     // One offscreen context for the whole run, made on first use. It is never destroyed: the process
     // may shut SDL down first, and its textures go with the process.
     static OffscreenRenderer* offscreen = nullptr;
@@ -132,10 +133,19 @@ bool SaveScreenshot(const SpriteSource& sprites, const DrawList& list, const std
         offscreen = nullptr;
         return false;
     }
+    const bool window = windowW > 0 && windowH > 0;
+    offscreen->renderer().SetDetailScale(window ? SdlRenderer::DetailForPixels(windowW, windowH) : 1);
     RgbaImage pixels;
     if (!offscreen->Draw(list) || !offscreen->ReadPixels(pixels)) {
         error = offscreen->error();
         return false;
+    }
+    if (window) {
+        auto shade = [](float c) {
+            return static_cast<uint8_t>(std::clamp(c * 0.55f, 0.0f, 1.0f) * 255 + 0.5f);
+        };
+        const uint8_t bar[3] = {shade(list.clear.r), shade(list.clear.g), shade(list.clear.b)};
+        pixels = Letterbox(pixels, windowW, windowH, bar);
     }
     return SavePng(pixels, pngPath, error);
 }

@@ -45,7 +45,9 @@ class OffscreenRenderer {
 // Draws `list` offscreen with `sprites` and writes it to `pngPath`. On failure returns false with the
 // reason in `error`. The offscreen context is made on the first call and kept for the run: every call
 // must pass the same source, which lives as long as the process.
+// With a window size (both above 0), the picture is what a window of that size shows: the layout
+// letterboxed into it (bars in the darker shade of the clear colour), its art painted for that size.
 bool SaveScreenshot(const SpriteSource& sprites, const DrawList& list, const std::string& pngPath,
-                    std::string& error);
+                    std::string& error, int windowW = 0, int windowH = 0);
 
 }  // namespace pf

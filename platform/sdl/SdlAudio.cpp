@@ -87,8 +87,9 @@ void ToDeviceFormat(Pcm& pcm, int rate) {
 }
 
 // Makes the clips `names` beside the frames, a clip per slice, starting after `delaySeconds`.
-Pending<std::map<std::string, Mixer::Clip>> Synthesise(const ClipSource& clips, std::vector<std::string> names,
-                                                       int rate, double delaySeconds) {
+Pending<std::map<std::string, Mixer::Clip>> Synthesise(const ClipSource& clips,
+                                                       std::vector<std::string> names, int rate,
+                                                       double delaySeconds) {
     using Clips = std::map<std::string, Mixer::Clip>;
     struct Work {
         std::vector<std::string> names;
@@ -172,9 +173,10 @@ void SdlAudio::Open() {
         Log::Warning("Audio: no audio device could be opened (" + why + "); the game runs silently");
         return;
     }
-    // The short effects and the long music loop are made on two workers, so the first effect never
-    // waits for the music. The music waits out the first second, so it does not compete with the first
-    // frames for the processor; playing it earlier starts it at once.
+    // The short effects and the long music loop are made as two jobs (two workers, or a clip at a time
+    // between frames without threads), so the first effect never waits for the music. The music waits out the
+    // first second, so it does not compete with the first frames for the processor; playing it earlier starts
+    // it at once.
     const int rate = options_.sampleRate;
     pendingEffects_ = Synthesise(clips, effectNames_, rate, 0);
     pendingMusic_ = Synthesise(clips, musicNames_, rate, 1.0);

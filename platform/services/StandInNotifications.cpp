@@ -165,6 +165,10 @@ void StandInNotifications::Load() {
         member.Text(n, "text", e.text, where);
         std::string status = "scheduled";
         member.Text(n, "status", status, where);
+        if (status != "scheduled" && status != "delivered") {
+            member.Note(where + " \"status\" is neither \"scheduled\" nor \"delivered\"");
+            status = "scheduled";
+        }
         e.fire = *fire;
         e.fireUtc = UtcTime{std::chrono::milliseconds{fireUtcMs}};
         e.delivered = status == "delivered";
@@ -172,10 +176,15 @@ void StandInNotifications::Load() {
     }
     if (member.faults().empty()) return;
     // Used less what could not be read; the file itself is kept, since the next write drops that.
+    // A few name what was wrong; a file damaged all through must not make the log line as long.
+    constexpr size_t kNamed = 8;
     std::string faults;
-    for (const auto& f : member.faults()) faults += (faults.empty() ? "" : "; ") + f;
+    for (size_t i = 0; i < member.faults().size() && i < kNamed; ++i)
+        faults += (i ? "; " : "") + member.faults()[i];
+    if (member.faults().size() > kNamed)
+        faults += "; and " + std::to_string(member.faults().size() - kNamed) + " more";
     std::string asideError;
-    auto aside = CopyAside(path_, asideError);
+    auto aside = CopyAside(path_, text, asideError);
     Log::Error("Notifications: " + path_ + " is read in part (" + faults + "); " +
                (aside ? "the file is kept as " + *aside : "could not be copied aside: " + asideError));
 }

@@ -176,12 +176,23 @@ std::optional<std::string> MoveAside(const std::filesystem::path& path, std::str
     return std::nullopt;
 }
 
-std::optional<std::string> CopyAside(const std::filesystem::path& path, std::string& error) {
+std::optional<std::string> CopyAside(const std::filesystem::path& path, const std::string& bytes,
+                                     std::string& error) {
     std::string name = AsideName(path);
-    std::error_code ec;
-    std::filesystem::copy_file(path, name, ec);
-    if (!ec) return name;
-    error = ec.message();
+    // Private, as the store's own files are.
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0) {
+        error = Errno();
+        return std::nullopt;
+    }
+    bool ok = WriteAll(fd, bytes);
+    if (!ok) error = Errno();
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = Errno();
+    }
+    if (ok) return name;
+    ::unlink(name.c_str());
     return std::nullopt;
 }
 

@@ -31,9 +31,10 @@ FileAppend AppendToFile(const std::filesystem::path& path, const std::string& by
 
 // A free name for keeping `path` aside: `path`.corrupt-YYYYMMDD-HHMMSS, with -2, -3... when taken.
 std::string AsideName(const std::filesystem::path& path);
-// Renames `path` (a file of any kind) to its aside name, or copies it there (a regular file, which then
-// stays in use). The name kept, or nothing with `error`.
+// Renames `path` (a file of any kind) to its aside name. The name kept, or nothing with `error`.
 std::optional<std::string> MoveAside(const std::filesystem::path& path, std::string& error);
-std::optional<std::string> CopyAside(const std::filesystem::path& path, std::string& error);
+// Keeps `bytes`, the file at `path` as it was read (it stays in use), as a new file under its aside name.
+std::optional<std::string> CopyAside(const std::filesystem::path& path, const std::string& bytes,
+                                     std::string& error);
 
 }  // namespace pf

@@ -99,7 +99,25 @@ std::string FilePreferences::GetString(const std::string& key) const {
     return it == values_.end() ? std::string() : it->second;
 }
 
+std::optional<std::string> FilePreferences::Refused(const std::string& key) const {
+    auto it = refused_.find(key);
+    if (it == refused_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::string> FilePreferences::EarlierValue(const std::string& key) const {
+    if (source_ != Source::Main) return std::nullopt;  // loaded from the backup, or nothing there
+    std::map<std::string, std::string> values;
+    std::string text, error;
+    ReadResult r = ReadFile(backup_, values, text, error);
+    if (r != ReadResult::Good && r != ReadResult::Partial) return std::nullopt;
+    auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+}
+
 bool FilePreferences::SetString(const std::string& key, const std::string& value) {
+    refused_.erase(key);
     auto it = values_.find(key);
     std::optional<std::string> old;
     if (it != values_.end()) old = it->second;
@@ -117,6 +135,7 @@ bool FilePreferences::SetString(const std::string& key, const std::string& value
 }
 
 void FilePreferences::DeleteKey(const std::string& key) {
+    refused_.erase(key);
     if (!values_.erase(key)) return;
     if (auto text = Encode()) Commit(std::move(*text));
 }
@@ -125,7 +144,8 @@ void FilePreferences::DeleteKey(const std::string& key) {
 
 FilePreferences::ReadResult FilePreferences::ReadFile(const std::filesystem::path& path,
                                                       std::map<std::string, std::string>& out,
-                                                      std::string& text, std::string& error) const {
+                                                      std::string& text, std::string& error,
+                                                      std::map<std::string, std::string>* refused) const {
     switch (ReadRegularFile(path, options_.limits.maxBytes, text, error)) {
         case FileRead::Missing:
             return ReadResult::Missing;
@@ -141,15 +161,18 @@ FilePreferences::ReadResult FilePreferences::ReadFile(const std::filesystem::pat
         return ReadResult::Bad;
     }
     // One value that is not text costs only its own key; the texts beside it are kept.
-    std::map<std::string, std::string> values;
+    std::map<std::string, std::string> values, notText;
     for (auto& [k, v] : parsed->items()) {
-        if (v.is_string())
+        if (v.is_string()) {
             values[k] = v.get<std::string>();
-        else
+        } else {
             error += std::string(error.empty() ? "" : "; ") + "value of \"" + k + "\" is " + v.type_name() +
                      ", not text";
+            notText[k] = JsonText(v);
+        }
     }
     out = std::move(values);
+    if (refused) *refused = std::move(notText);
     return error.empty() ? ReadResult::Good : ReadResult::Partial;
 }
 
@@ -162,9 +185,10 @@ void FilePreferences::MoveAside(const std::filesystem::path& path, const std::st
 }
 
 // The file is used, less what could not be read; a copy of it is kept, since the next write drops that.
-void FilePreferences::CopyAside(const std::filesystem::path& path, const std::string& why) const {
+void FilePreferences::CopyAside(const std::filesystem::path& path, const std::string& bytes,
+                                const std::string& why) const {
     std::string error;
-    if (auto name = pf::CopyAside(path, error))
+    if (auto name = pf::CopyAside(path, bytes, error))
         LogError(path.string() + " is read in part (" + why + "); the file is kept as " + *name);
     else
         LogError(path.string() + " is read in part (" + why + ") and could not be copied aside: " + error);
@@ -179,9 +203,9 @@ void FilePreferences::Load() {
     ::unlink(backupTemp_.c_str());
 
     std::string text, error;
-    ReadResult mainResult = ReadFile(main_, values_, text, error);
+    ReadResult mainResult = ReadFile(main_, values_, text, error, &refused_);
     if (mainResult == ReadResult::Good || mainResult == ReadResult::Partial) {
-        if (mainResult == ReadResult::Partial) CopyAside(main_, error);
+        if (mainResult == ReadResult::Partial) CopyAside(main_, text, error);
         onDisk_ = std::move(text);
         source_ = Source::Main;
         // One file under both names: the backup was linked and then the main rename was cut off (or
@@ -195,9 +219,9 @@ void FilePreferences::Load() {
     if (mainResult == ReadResult::Bad) MoveAside(main_, error);
 
     std::string backupError;
-    switch (ReadFile(backup_, values_, text, backupError)) {
+    switch (ReadFile(backup_, values_, text, backupError, &refused_)) {
         case ReadResult::Partial:
-            CopyAside(backup_, backupError);
+            CopyAside(backup_, text, backupError);
             [[fallthrough]];
         case ReadResult::Good:
             source_ = Source::Backup;

@@ -45,6 +45,10 @@ class FilePreferences : public IPreferences {
     // that cannot be written at all (file over the size limit) is refused and not kept.
     bool SetString(const std::string& key, const std::string& value) override;
     void DeleteKey(const std::string& key) override;
+    std::optional<std::string> Refused(const std::string& key) const override;
+    // The backup file's value, when the values came from the main file (the backup is then an older
+    // file); a backup that cannot be read is left where it is.
+    std::optional<std::string> EarlierValue(const std::string& key) const override;
 
     const std::filesystem::path& mainPath() const { return main_; }
     const std::filesystem::path& backupPath() const { return backup_; }
@@ -52,11 +56,13 @@ class FilePreferences : public IPreferences {
 
   private:
     enum class ReadResult { Missing, Good, Partial, Bad };  // Partial: some values were not text
+    // `refused` gets each value that is not text, as JSON text.
     ReadResult ReadFile(const std::filesystem::path& path, std::map<std::string, std::string>& out,
-                        std::string& text, std::string& error) const;
+                        std::string& text, std::string& error,
+                        std::map<std::string, std::string>* refused = nullptr) const;
     void Load();
     void MoveAside(const std::filesystem::path& path, const std::string& why) const;
-    void CopyAside(const std::filesystem::path& path, const std::string& why) const;
+    void CopyAside(const std::filesystem::path& path, const std::string& bytes, const std::string& why) const;
     std::optional<std::string> Encode() const;
     bool Commit(std::string text);
     bool RotateIntoPlace();
@@ -71,6 +77,7 @@ class FilePreferences : public IPreferences {
     FilePreferencesOptions options_;
     FileCalls* calls_;
     std::map<std::string, std::string> values_;
+    std::map<std::string, std::string> refused_;  // values found at start that are not text, as JSON
     std::string onDisk_;  // the main file's bytes as last read or written; "" when there is none
     Source source_ = Source::Nothing;
     // The backup holds the main file as it is on disk, as a second name of it or a copy (refreshed and the

@@ -1,6 +1,5 @@
 // The device in the browser: the stand-in device's settings and trace, with reachability read from
-// navigator.onLine (unless a stand-in setting overrides it) and an accepted https address opened in a
-// new tab. Main thread only.
+// navigator.onLine (unless a stand-in setting overrides it). Main thread only.
 #pragma once
 #include "platform/device/StandInDevice.h"
 
@@ -10,7 +9,6 @@ class WebDevice : public StandInDevice {
   public:
     using StandInDevice::StandInDevice;
     bool networkReachable() const override;
-    bool OpenURL(const std::string& url) override;
 };
 
 }  // namespace pf::web

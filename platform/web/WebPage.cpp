@@ -84,6 +84,7 @@ EMSCRIPTEN_KEEPALIVE void pf_web_back() {
 
 EMSCRIPTEN_KEEPALIVE void pf_web_online(int online) {
     pf::Log::Info(online ? "The browser is online" : "The browser is offline");
+    if (pf::web::attached) pf::web::attached->services().lifecycle.reachabilityChanged.Raise(online != 0);
 }
 
 }  // extern "C"

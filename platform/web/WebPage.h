@@ -4,7 +4,8 @@
 //   page hidden -> willEnterBackground, then pause(true); shown again -> pause(false)
 //     (focus comes from the canvas's focus and blur, through the SDL backend)
 //   pagehide -> unloading; the back gesture (popstate) -> the back key
-//   online / offline -> a log line; reachability itself is asked from navigator.onLine (WebDevice)
+//   online / offline -> reachabilityChanged(true / false); reachability itself is asked from
+//     navigator.onLine (WebDevice)
 #pragma once
 #include <functional>
 #include <string>

@@ -67,3 +67,67 @@ TEST(DailyProgram, ExactlyThreeRemindersAndOneDailyNotificationAcrossRestartAndK
         EXPECT_EQ(next.Events("notifications")[0]["permission"], permission);
     }
 }
+
+namespace {
+
+pftest::ProgramRun RunAt(const pftest::TempDir& dir, const std::string& now, const std::string& script) {
+    std::ofstream(dir / "standins.json") << R"({"clock": {"now": ")" + now + R"("}})";
+    return pftest::RunPlankfall(script, dir.path(),
+                                "--network on --data-dir " + (dir / "data").string() + " --stand-ins " +
+                                    (dir / "standins.json").string());
+}
+
+}  // namespace
+
+// The calendar clock thrown back ten years while the activation is armed: the activation that then fires
+// arms the next for the next 10:00 of the clock as it now reads, and the daily notification moves there.
+TEST(DailyProgram, AClockThrownBackArmsTheNextActivationFromNowNotTenYearsAway) {
+    pftest::TempDir dir;
+    auto r =
+        RunAt(dir, "2027-01-03T09:59:00", "wait 30\nclock 2017-01-03T09:59:50\nwait 40\nnotifications\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.Events("daily_activation").size(), 1u) << r.out;
+    auto armed = r.Events("daily_activation_scheduled");
+    ASSERT_EQ(armed.size(), 2u);
+    EXPECT_EQ(armed[0]["target"], "2027-01-03T10:00:00");
+    EXPECT_EQ(armed[1]["target"], "2017-01-04T10:00:00");
+    std::string daily;
+    const nlohmann::json list = r.Events("notifications")[0]["list"];
+    for (const auto& n : list)
+        if (n["id"] == 74187) daily = n["fire"];
+    EXPECT_EQ(daily, "2017-01-04T10:00:00");
+}
+
+// The calendar opened on 28 February just before midnight and used on 1 March: a February day chosen
+// then is neither today nor an earlier day of this month, so its label offers what the play controls do.
+TEST(DailyProgram, ADayChosenAfterMidnightIsJudgedAgainstTheDateOfTheTap) {
+    struct Case {
+        const char* cell;
+        const char* opened;
+        const char* playText;
+        bool adButton;
+    };
+    const Case cases[] = {
+        {"CalendarDay0", "2026-02-28T23:59:40", "Finished", false},   // 1 February
+        {"CalendarDay27", "2026-02-28T23:59:40", "Finished", false},  // 28 February, yesterday now
+        {"CalendarDay8", "2026-03-09T23:59:40", "Finished", true},    // 9 March, yesterday now
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cell) + " opened " + c.opened);
+        pftest::TempDir dir;
+        auto r = RunAt(dir, c.opened,
+                       std::string("wait 5\nclick DailyButton\nwait 20\nclick ") + c.cell +
+                           "\nclick DailyPlayButton\nframes 2\ndump\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto calendars = r.Events("calendar");
+        ASSERT_GE(calendars.size(), 2u) << r.out;
+        const nlohmann::json& chosen = calendars.back();
+        EXPECT_EQ(chosen["playText"], c.playText);
+        EXPECT_EQ(chosen["adButton"], c.adButton);
+        EXPECT_EQ(chosen["marker"], 0) << "no play marker on a day that is not today";
+        auto dumps = r.Events("dump");
+        ASSERT_EQ(dumps.size(), 1u);
+        EXPECT_EQ(dumps[0]["flags"]["isDailyLevel"], false)
+            << "the play control refuses it, as the label says";
+    }
+}

@@ -85,6 +85,8 @@ TEST(DataFolderFiles, NotificationsFileWithAMemberOfTheWrongTypeLoadsTheRestAndI
         {"notification", "title", nlohmann::json::object()},
         {"notification", "text", true},
         {"notification", "status", 3},
+        {"notification", "status", "lost"},
+        {"channel", "importance", 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.in) + " " + c.member + " = " + c.value.dump());

@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/headless/ScriptDriver.h"
+#include "tests/platform/storage/TempDir.h"
 #include "tests/support/RunPlankfall.h"
 
 namespace {
@@ -99,3 +102,60 @@ TEST(HeadlessDriver, WordsOfALineAreSplitAtAnyWhiteSpace) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string FileText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+// A headless run never writes into the window's save folder: its default data folder lies apart, the
+// save folder named as --data-dir (also with a trailing separator) is refused before anything runs, and
+// a copy of it replays the player's game.
+TEST(HeadlessDriver, KeepsAwayFromThePlayersSaveAndReplaysACopyOfIt) {
+    pftest::TempDir home;
+    const std::filesystem::path save = home / ".local/share/plankfall/plankfall";
+    std::filesystem::create_directories(save);
+    const std::string record = nlohmann::json{{"currentLevelNo", 7}, {"Coins", 123}}.dump();
+    std::ofstream(save / "prefs.json") << nlohmann::json{{"GameData", record}}.dump();
+    const std::string saved = FileText(save / "prefs.json");
+    const std::string env = "-u XDG_DATA_HOME HOME=" + home.path().string();
+    // A save moment (focus off) in every run: whatever the run writes, it writes now.
+    const std::string script = "wait 5\nfocus off\nfocus on\ndump\n";
+
+    pftest::ProgramRun byDefault = pftest::RunPlankfall(script, home / "run1", "", 0, env);
+    ASSERT_EQ(byDefault.status, 0) << byDefault.err;
+    EXPECT_TRUE(std::filesystem::exists(home / ".local/share/plankfall-headless/prefs.json"));
+    ASSERT_EQ(byDefault.Events("dump").size(), 1u);
+    EXPECT_EQ(byDefault.Events("dump")[0]["record"]["currentLevelNo"], 1) << "a fresh game, not the player's";
+
+    const std::vector<std::string> saveNames = {
+        save.string(), save.string() + "/",
+        (home / ".local/share/plankfall/../plankfall/plankfall").string()};
+    for (const std::string& dir : saveNames) {
+        SCOPED_TRACE(dir);
+        pftest::ProgramRun refused = pftest::RunPlankfall(script, home / "run2", "--data-dir " + dir, 0, env);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find("is the window's save folder"), std::string::npos) << refused.err;
+        EXPECT_TRUE(refused.lines.empty());
+    }
+    EXPECT_EQ(FileText(save / "prefs.json"), saved);
+    std::vector<std::string> files;
+    for (auto& e : std::filesystem::directory_iterator(save)) files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"prefs.json"});
+
+    const std::filesystem::path copy = home / "save-copy";
+    std::filesystem::copy(save, copy, std::filesystem::copy_options::recursive);
+    pftest::ProgramRun replay =
+        pftest::RunPlankfall(script, home / "run3", "--data-dir " + copy.string(), 0, env);
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    ASSERT_EQ(replay.Events("dump").size(), 1u);
+    EXPECT_EQ(replay.Events("dump")[0]["record"]["currentLevelNo"], 7);
+    EXPECT_EQ(replay.Events("dump")[0]["record"]["Coins"], 123);
+    EXPECT_EQ(FileText(save / "prefs.json"), saved);
+}

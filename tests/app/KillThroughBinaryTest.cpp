@@ -38,6 +38,7 @@ std::string SaveLoop(int base, int count) {
 // Starts the program on `script`, lets it run for `micros`, kills it and returns the highest level
 // number of a dump it printed before it died (each dump follows the save of that number).
 int RunAndKill(const std::filesystem::path& script, const std::filesystem::path& data, int micros) {
+    const std::string program = pftest::ProgramPath();
     int out[2];
     if (::pipe(out) != 0) return -1;
     pid_t pid = ::fork();
@@ -46,7 +47,7 @@ int RunAndKill(const std::filesystem::path& script, const std::filesystem::path&
         int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 2);
         ::close(out[0]);
-        ::execl(PLANKFALL_BINARY, PLANKFALL_BINARY, "--headless", script.c_str(), "--data-dir", data.c_str(),
+        ::execl(program.c_str(), program.c_str(), "--headless", script.c_str(), "--data-dir", data.c_str(),
                 "--start", "GamePlay", static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -246,3 +246,25 @@ TEST_F(CalendarFlow, MonthHeaderInTheDevicesLanguage) {
     Open("2024-03-10T12:00:00");
     EXPECT_EQ(Grid()["month"], "M\u00e4rz 2024");
 }
+
+TEST_F(CalendarFlow, ThePlayControlsAreCentredAloneAndSideBySide) {
+    Open("2026-12-23T12:00:00");
+    auto centre = [&](const char* name) { return engine->Find(name)->position().x; };
+    auto edges = [&](const char* name) {
+        pf::GameObject* o = engine->Find(name);
+        float half = o->GetComponent<pf::UIElement>()->size.x / 2;
+        return std::pair{o->position().x - half, o->position().x + half};
+    };
+    const float middle = ui().calendarPanel->gameObject().position().x;
+    Frames(1);
+    ASSERT_FALSE(Visible("DailyPlayAdButton")) << "today: play alone";
+    EXPECT_NEAR(centre("DailyPlayButton"), middle, 1e-4f);
+
+    ASSERT_TRUE(Click(Cell(9)));
+    Frames(1);
+    ASSERT_TRUE(Visible("DailyPlayAdButton")) << "an earlier day: play with an ad";
+    auto [left, playRight] = edges("DailyPlayButton");
+    auto [adLeft, right] = edges("DailyPlayAdButton");
+    EXPECT_LT(playRight, adLeft) << "side by side";
+    EXPECT_NEAR((left + right) / 2, middle, 1e-4f) << "the pair centred";
+}

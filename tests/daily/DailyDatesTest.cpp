@@ -64,6 +64,10 @@ TEST(DailyDates, NextActivationAtTenOClock) {
     EXPECT_EQ(daily::NextActivation(T("2024-05-10T09:59:59.990"), 10, 0, fired), T("2024-05-11T10:00:00"));
     EXPECT_EQ(daily::NextActivation(T("2024-12-31T10:00:00"), 10, 0, T("2024-12-31T10:00:00")),
               T("2025-01-01T10:00:00"));
+    // A clock set back: a few hours still skips the fired one; years count from now.
+    EXPECT_EQ(daily::NextActivation(T("2024-05-10T08:00:00"), 10, 0, fired), T("2024-05-11T10:00:00"));
+    EXPECT_EQ(daily::NextActivation(T("2014-05-10T10:00:05"), 10, 0, fired), T("2014-05-11T10:00:00"));
+    EXPECT_EQ(daily::NextActivation(T("2024-05-08T12:00:00"), 10, 0, fired), T("2024-05-09T10:00:00"));
 }
 
 TEST(DailyDates, LocalTimesAcrossDaylightSavingChanges) {

@@ -91,6 +91,9 @@ struct Kind {
     const char* name;
     std::function<std::unique_ptr<Executor>()> make;
 };
+void PrintTo(const Kind& k, std::ostream* os) {
+    *os << k.name;
+}
 
 class Executors : public ::testing::TestWithParam<Kind> {
   protected:
@@ -208,12 +211,12 @@ INSTANTIATE_TEST_SUITE_P(Both, Executors,
 
 // The build's own executor is the one of its option, until another is put in its place.
 TEST(Background, IsTheBuildsOwnUnlessReplaced) {
-    EXPECT_EQ(Background().threaded(), kBuildHasThreads);
+    EXPECT_EQ(Background().threaded(), BuildHasThreads());
     SlicedExecutor sliced;
     UseBackground(&sliced);
     EXPECT_EQ(&Background(), &sliced);
     UseBackground(nullptr);
-    EXPECT_EQ(Background().threaded(), kBuildHasThreads);
+    EXPECT_EQ(Background().threaded(), BuildHasThreads());
 }
 
 }  // namespace

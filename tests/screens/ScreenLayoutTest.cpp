@@ -2,6 +2,10 @@
 // frame's draw list and the elements' rectangles: every board piece is drawn under the HUD, the booster
 // bar and the ad views, even while a falling plank passes over them; the panels that come with the MREC
 // keep their title, price and balance below it; the hole of a lifted screw is marked.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "board/Controller.h"
 #include "board/Hole.h"
 #include "board/Screw.h"
@@ -75,6 +79,49 @@ TEST_F(ScreenLayout, AFallingPlankIsDrawnUnderTheBoostersTheHudAndTheBanner) {
     }
 }
 
+TEST_F(ScreenLayout, TheBoosterRowIsCentredAndTheDeadEndRingsLieOnUndoAndReplay) {
+    Levels(1);
+    NoOffers();
+    Start();
+    Click("PlayButton");
+    auto x = [&](const char* name) {
+        pf::GameObject* o = engine->Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->position().x : 0.0f;
+    };
+    EXPECT_NEAR((x("UnlockButton") + x("HintButton")) / 2, pf::UiPx(360, 0).x, 1e-4f) << "the row's middle";
+    pf::GameObject* canvas = engine->Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    for (const auto& [ring, button] :
+         {std::pair{"DeadEndUndoRing", "UndoButton"}, {"DeadEndReplayRing", "ReplayButton"}}) {
+        pf::GameObject* r = nullptr;
+        std::function<void(pf::GameObject&)> walk = [&](pf::GameObject& o) {
+            if (o.name() == ring) r = &o;
+            for (auto& c : o.children()) walk(*c);
+        };
+        walk(*canvas);
+        ASSERT_NE(r, nullptr) << ring;
+        EXPECT_NEAR(r->position().x, x(button), 1e-4f) << ring;
+    }
+}
+
+TEST_F(ScreenLayout, TheShopsConfettiIsDrawnOverTheShopWindow) {
+    Levels(1);
+    NoOffers();
+    record().Coins = 100;
+    Start();
+    Click("ShopTab");
+    ASSERT_TRUE(Click("Exchange1Button"));
+    pf::DrawList list = pf::BuildDrawList(*engine);
+    size_t burst = 0;
+    for (size_t i = 0; i < list.items.size(); ++i)
+        if (list.items[i].kind == pf::DrawKind::Particle) burst = i;
+    ASSERT_GT(burst, 0u) << "the exchange threw confetti";
+    EXPECT_EQ(list.items[burst].layer, pf::DrawLayer::Ui);
+    EXPECT_GT(burst, IndexOf(list, *engine->Find("ShopPanelWindow")))
+        << "in front of the window it is thrown in";
+}
+
 TEST_F(ScreenLayout, TheOffersThatComeWithTheMrecKeepTitlePriceAndBalanceBelowIt) {
     Levels(1);
     NoOffers();
@@ -108,6 +155,30 @@ TEST_F(ScreenLayout, TheOffersThatComeWithTheMrecKeepTitlePriceAndBalanceBelowIt
         ui().HideWaitPanel();
         Frames(1);
     }
+}
+
+TEST_F(ScreenLayout, TheTipLineLiesBetweenTheHudRowAndTheHighestLiftedScrewOfEveryShippedLayout) {
+    Levels(1);
+    NoOffers();
+    Start();
+    Click("PlayButton");
+    float highestHole = -100;
+    for (auto& f : std::filesystem::recursive_directory_iterator(std::string(PLANKFALL_SOURCE_DIR) +
+                                                                 "/assets/levels")) {
+        if (f.path().extension() != ".json") continue;
+        std::ifstream in(f.path());
+        const nlohmann::json layout = nlohmann::json::parse(in);
+        for (auto& h : layout.at("holes")) highestHole = std::max(highestHole, h["position"][1].get<float>());
+    }
+    ASSERT_GT(highestHole, -100.0f);
+    constexpr float kScrewRadius = 0.28f;
+    const float liftedTop = highestHole + Controller::Instance->screwOpenPos.y + kScrewRadius;
+    pf::GameObject* strip = ui().gamePanel->gameObject().FindChild("TipStrip");
+    ASSERT_NE(strip, nullptr);
+    const Rect tip = RectOf(*strip);
+    EXPECT_GE(tip.bottom, liftedTop) << "a lifted screw is never drawn under the tip";
+    for (const char* name : {"LevelBadge", "TimeBadge", "PauseButton"})
+        EXPECT_LE(tip.top, RectOf(*engine->Find(name)).bottom + 1e-4f) << "below " << name;
 }
 
 TEST_F(ScreenLayout, TheHoleOfALiftedScrewIsMarkedWhileItIsUp) {

@@ -122,3 +122,42 @@ TEST_F(ScreenshotScene, ReportsAnUnwritablePath) {
     RgbaImage img;
     EXPECT_FALSE(LoadPng("/nonexistent-dir/x/shot.png", img, error));
 }
+
+TEST_F(ScreenshotScene, AtAWindowSizeTheLayoutIsLetterboxedAsTheWindowShowsIt) {
+    const DrawList list = BuildDrawList(engine);
+    const struct {
+        int w, h;
+        int barTop, barLeft;  // the letterbox bars' thickness
+    } windows[] = {{450, 800, 0, 0}, {390, 844, 75, 0}, {800, 800, 0, 175}};
+    const pftest::TempDir dir;
+    for (const auto& win : windows) {
+        SCOPED_TRACE(std::to_string(win.w) + "x" + std::to_string(win.h));
+        std::string path = (dir / "window.png").string(), error;
+        ASSERT_TRUE(SaveScreenshot(art::Sprites(), list, path, error, win.w, win.h)) << error;
+        RgbaImage img;
+        ASSERT_TRUE(LoadPng(path, img, error)) << error;
+        ASSERT_EQ(img.width, win.w);
+        ASSERT_EQ(img.height, win.h);
+        const float scale = std::min(win.w / 720.0f, win.h / 1280.0f);
+        // The bars in the darker shade of the clear colour; none where the layout covers the window.
+        Rgb corner = sdltest::At(img, 1, 1);
+        Rgb bar{list.clear.r * 0.55f, list.clear.g * 0.55f, list.clear.b * 0.55f};
+        const bool bars = win.barTop > 0 || win.barLeft > 0;
+        EXPECT_EQ(std::fabs(corner.r - bar.r) < 0.01f && std::fabs(corner.b - bar.b) < 0.01f, bars);
+        if (win.barTop) {
+            EXPECT_GT(
+                std::fabs(sdltest::Luma(sdltest::At(img, win.w / 2, win.barTop + 2)) - sdltest::Luma(bar)),
+                0.02f)
+                << "the layout starts under the bar";
+        }
+        // Each screw where the window shows it.
+        for (const ScrewCase& s : kScrews) {
+            SCOPED_TRACE(s.sprite);
+            Vec2 px = list.camera.WorldToScreen(s.position);
+            float r = kScrewSize * list.camera.pixelsPerUnit() / 2 * scale;
+            Rgb cap = sdltest::RingMean(img, win.barLeft + px.x * scale, win.barTop + px.y * scale, r * 0.42f,
+                                        r * 0.55f);
+            EXPECT_TRUE(Shows(cap, s.hue)) << cap.r << " " << cap.g << " " << cap.b;
+        }
+    }
+}

@@ -118,4 +118,23 @@ TEST_F(LoadingFixture, RetryLoadsOnceTheNetworkIsBack) {
     EXPECT_EQ(engine->currentScreenName(), kGamePlayScreenName);
 }
 
+TEST_F(LoadingFixture, ThePanelRetriesWhenThePlatformReportsTheNetworkBack) {
+    device().networkOverride = 0;
+    StartLoading(1.0f);
+    Seconds(2);
+    ASSERT_TRUE(loading->InternetPanel->activeSelf());
+    pf::Lifecycle& life = engine->services().lifecycle;
+    life.reachabilityChanged.Raise(true);  // reported, but the device still answers offline
+    Frames(1);
+    EXPECT_EQ(engine->currentScreenName(), kLoadingScreenName);
+    device().networkOverride = 1;
+    life.reachabilityChanged.Raise(false);  // a loss changes nothing
+    Frames(1);
+    EXPECT_EQ(engine->currentScreenName(), kLoadingScreenName);
+    life.reachabilityChanged.Raise(true);
+    Frames(1);
+    EXPECT_EQ(engine->currentScreenName(), kGamePlayScreenName);
+    EXPECT_EQ(life.reachabilityChanged.count(), 0u) << "the loading screen left no subscriber behind";
+}
+
 }  // namespace

@@ -145,3 +145,24 @@ TEST_F(RemoteConfig, AFailedOrPendingFetchAppliesNothing) {
 }
 
 }  // namespace
+
+// A text that is not UTF-8 (a server the stand-in settings cannot describe, since JSON text always is)
+// would be shown in the reminders and saved with its bad bytes replaced, so the next start would read
+// another title: it is refused like any value out of range.
+TEST_F(RemoteConfig, TextThatIsNotUtf8IsRefusedAndTheStoredTextStays) {
+    Values served = kServed;
+    served["Notify_Title"] = "\xc3\xa9t\xc3\xa9 \x80";
+    served["Notify_Desc"] = std::string("Come back \xff", 11);
+    Serve(served);
+    const std::string title = GameConstants::Instance().notifyTitle,
+                      desc = GameConstants::Instance().notifyDesc;
+    BootAndFetch();
+    auto applied = Steps("applied");
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0]["keys"], 17);
+    EXPECT_EQ(applied[0]["rejected"], nlohmann::json({"Notify_Title", "Notify_Desc"}));
+    EXPECT_EQ(GameConstants::Instance().notifyTitle, title);
+    EXPECT_EQ(GameConstants::Instance().notifyDesc, desc);
+    EXPECT_TRUE(logs.Has(pf::LogLevel::Warning, "Remote configuration: \"Notify_Title\""))
+        << "named in the log";
+}

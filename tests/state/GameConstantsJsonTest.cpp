@@ -191,3 +191,30 @@ TEST(GameConstantsJson, TextThatIsNoRecordIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameConstantsJson, ARecordSavedBeforeTheTipMembersLoadsWithNoneShownAndNoComplaint) {
+    // The text an earlier version wrote: the same members without the three appended ones.
+    std::string text = pftest::kDefaultRecordText;
+    const size_t cut = text.find(",\n    \"hardPartTipShown\"");
+    ASSERT_NE(cut, std::string::npos);
+    text = text.substr(0, cut) + "\n}";
+    GameConstants played = pftest::PlayedRecord();
+    played.hardPartTipShown = played.lockTipShown = played.cageTipShown = true;
+    std::string error;
+    std::vector<std::string> skipped;
+    ASSERT_TRUE(GameConstantsFromText(text, played, error, &skipped)) << error;
+    EXPECT_TRUE(skipped.empty());
+    EXPECT_FALSE(played.hardPartTipShown || played.lockTipShown || played.cageTipShown);
+
+    // And the newer text round-trips them.
+    GameConstants shown;
+    shown.lockTipShown = true;
+    GameConstants back;
+    ASSERT_TRUE(GameConstantsFromText(GameConstantsToText(shown), back, error)) << error;
+    EXPECT_TRUE(back.lockTipShown);
+    EXPECT_FALSE(back.hardPartTipShown);
+}
+
+}  // namespace

@@ -29,6 +29,10 @@ class RecordingPrefs : public pf::IPreferences {
         return inner_.SetString(key, value);
     }
     void DeleteKey(const std::string& key) override { inner_.DeleteKey(key); }
+    std::optional<std::string> Refused(const std::string& key) const override { return inner_.Refused(key); }
+    std::optional<std::string> EarlierValue(const std::string& key) const override {
+        return inner_.EarlierValue(key);
+    }
 
     std::vector<GameConstants> RecordsWritten() const {
         std::vector<GameConstants> out;
@@ -252,10 +256,11 @@ TEST_F(SaveDataProgressTest, UnreadableRecordIsKeptAsideAndTheLastGoodCopyUsed) 
             ASSERT_TRUE(files->SetString("GameData", c.text));
             logs.lines.clear();
 
-            EXPECT_EQ(LoadAfterRestart(), lastGood ? WithLevel(30) : GameConstants{});
+            // Without the last good text the backup file still holds the record of the last save.
+            EXPECT_EQ(LoadAfterRestart(), lastGood ? WithLevel(30) : WithLevel(31));
             EXPECT_EQ(files->GetString(SaveDataProgress::kCorruptKey), c.text);
             EXPECT_TRUE(logs.Has(pf::LogLevel::Error, "cannot be read")) << logs.All();
-            EXPECT_TRUE(logs.Has(pf::LogLevel::Error, lastGood ? "last good copy" : "defaults"))
+            EXPECT_TRUE(logs.Has(pf::LogLevel::Error, lastGood ? "last good copy" : "the backup's record"))
                 << logs.All();
 
             // The run goes on as usual: the next save moment writes a good record again.
@@ -294,6 +299,8 @@ TEST_F(SaveDataProgressTest, MemberThatCannotBeReadTakesItsDefaultAndTheRestIsKe
 
             nlohmann::ordered_json expectedJson = played;
             expectedJson[c.member] = nlohmann::ordered_json(GameConstants{})[c.member];
+            // The level is taken from the last good text, else from the backup's record (the last save).
+            if (std::string(c.member) == "currentLevelNo") expectedJson[c.member] = lastGood ? 30 : 31;
             const GameConstants expected = expectedJson.get<GameConstants>();
             EXPECT_EQ(LoadAfterRestart(), expected) << "only that member is lost";
             EXPECT_TRUE(logs.Has(pf::LogLevel::Error, std::string("member \"") + c.member + "\""))

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -37,17 +38,27 @@ inline std::string KeepingSavedTuning(const std::string& standIns) {
     return settings.dump();
 }
 
+// The program the tests run: PLANKFALL_TEST_PROGRAM when set (the one without threads, for the tests
+// that run without threads), else the build's.
+inline std::string ProgramPath() {
+    const char* other = std::getenv("PLANKFALL_TEST_PROGRAM");
+    return other && *other ? other : PLANKFALL_BINARY;
+}
+
 // `dir` holds the script and standard error (it is made if missing); `args` are further options such as
 // "--data-dir D --assets A". With `timeoutSeconds`, a program still running then is killed (status 124,
 // or 137 when it ignored the first signal), so a test of a hang reports it instead of hanging itself.
+// `env`, when given, is the environment of the run as `env` takes it ("-u XDG_DATA_HOME HOME=/tmp/x").
 inline ProgramRun RunPlankfall(const std::string& script, const std::filesystem::path& dir,
-                               const std::string& args, int timeoutSeconds = 0) {
+                               const std::string& args, int timeoutSeconds = 0,
+                               const std::string& env = "") {
     std::filesystem::create_directories(dir);
     const auto scriptPath = dir / "script.txt", errPath = dir / "err.txt";
     std::ofstream(scriptPath) << script;
-    std::string cmd = (timeoutSeconds > 0 ? "timeout -k 5 " + std::to_string(timeoutSeconds) + " " : "") +
-                      std::string(PLANKFALL_BINARY) + " --headless " + scriptPath.string() + " " + args +
-                      " 2>" + errPath.string();
+    std::string cmd = (env.empty() ? "" : "env " + env + " ") +
+                      (timeoutSeconds > 0 ? "timeout -k 5 " + std::to_string(timeoutSeconds) + " " : "") +
+                      ProgramPath() + " --headless " + scriptPath.string() + " " + args + " 2>" +
+                      errPath.string();
     ProgramRun r;
     FILE* p = popen(cmd.c_str(), "r");
     std::array<char, 4096> buf{};
@@ -64,6 +75,11 @@ inline ProgramRun RunPlankfall(const std::string& script, const std::filesystem:
     err << std::ifstream(errPath).rdbuf();
     r.err = err.str();
     return r;
+}
+
+inline ProgramRun RunPlankfall(const std::string& script, const std::filesystem::path& dir,
+                               const std::string& args, const std::string& env) {
+    return RunPlankfall(script, dir, args, 0, env);
 }
 
 }  // namespace pftest

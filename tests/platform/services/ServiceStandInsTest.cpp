@@ -1,10 +1,12 @@
 // The outside-service stand-ins: the remote configuration server and the consent service answer from
-// threads of their own at the frame their latency reaches; the consent form is drawn over everything,
-// answered by its controls, and its outcome lands in the default preferences and lasts.
+// threads of their own (the main thread where there are none) at the frame their latency reaches; the consent
+// form is drawn over everything, answered by its controls, and its outcome lands in the default preferences
+// and lasts.
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include "platform/core/Background.h"
 #include "platform/device/Browser.h"
 #include "platform/render/DrawList.h"
 #include "platform/scene/Engine.h"
@@ -103,11 +105,13 @@ TEST_F(StandIns, RemoteConfigurationAnswersOnOtherThreadsAfterItsLatencies) {
     EXPECT_LT(checkedAt, 0);
     Frames(2);
     EXPECT_NEAR(checkedAt, 0.5, 1.0 / 60 + 1e-9);
-    EXPECT_NE(checkedOn, main);
+    EXPECT_EQ(checkedOn != main, pf::Background().threaded())
+        << "a thread of its own where there are threads";
     EXPECT_EQ(remote().LastFetchStatus(), pf::FetchStatus::Pending);
     Frames(62);
     EXPECT_NEAR(fetchedAt, 1.5, 2.0 / 60 + 1e-9);
-    EXPECT_NE(fetchedOn, main);
+    EXPECT_EQ(fetchedOn != main, pf::Background().threaded())
+        << "a thread of its own where there are threads";
     EXPECT_EQ(remote().LastFetchStatus(), pf::FetchStatus::Success);
     EXPECT_EQ(remote().GetValue("Idle_Wait_Time").StringValue(), "") << "fetched but not yet active";
     bool activated = false;
@@ -165,7 +169,8 @@ TEST_F(StandIns, TheConsentFormIsDrawnOverEverythingAndItsAnswerLastsInTheDefaul
     engine.input().PushTap({360, 790});
     Frames(2);
     EXPECT_TRUE(dismissed);
-    EXPECT_NE(dismissedOn, main);
+    EXPECT_EQ(dismissedOn != main, pf::Background().threaded())
+        << "a thread of its own where there are threads";
     EXPECT_FALSE(consent().formShowing());
     EXPECT_EQ(engine.Find("ConsentForm"), nullptr);
     pf::IPreferences& prefs = *engine.services().defaultPrefs;

@@ -269,6 +269,26 @@ TEST_F(FilePreferencesTest, BothCopiesUnreadableStartsEmptyAndKeepsBoth) {
     EXPECT_TRUE(logs.Has(pf::LogLevel::Error, "no readable copy left")) << logs.All();
 }
 
+TEST_F(FilePreferencesTest, AValueThatIsNotTextIsToldAsItsJsonAndTheBackupReadsOnRequest) {
+    TwoGenerations();
+    WriteAll(main, R"({"k": {"n": 5}, "t": "x"})");
+    {
+        FilePreferences p(dir.path());
+        EXPECT_FALSE(p.HasKey("k"));
+        EXPECT_EQ(p.Refused("k"), R"({"n":5})");
+        EXPECT_EQ(p.Refused("t"), std::nullopt) << "a text is no refused value";
+        EXPECT_EQ(p.EarlierValue("k"), "1") << "the backup is the older file";
+        EXPECT_EQ(p.EarlierValue("t"), std::nullopt);
+        ASSERT_TRUE(p.SetString("k", "3"));
+        EXPECT_EQ(p.Refused("k"), std::nullopt) << "set again, the key is text";
+    }
+    // Loaded from the backup, there is no older copy to read.
+    std::filesystem::remove(main);
+    FilePreferences p(dir.path());
+    ASSERT_EQ(p.loadedFrom(), Source::Backup);
+    EXPECT_EQ(p.EarlierValue("k"), std::nullopt);
+}
+
 TEST_F(FilePreferencesTest, MissingMainFileFallsBackToTheBackupWithAWarning) {
     TwoGenerations();
     std::filesystem::remove(main);
