@@ -53,6 +53,7 @@
     }
 
     var trace = [], errors = [];
+    var marks = window.plankfallMarks = {};
     var Module = {
         canvas: canvas,
         print: function (line) {
@@ -60,6 +61,11 @@
                 trace.push(line);
                 console.log(line);
             } else {
+                // Moments for the page's benchmark, on the page's clock (milliseconds from navigation):
+                // the first frame presented (?stamp-first-frame) and the main menu shown (?trace).
+                if (!marks.firstFrame && line.indexOf('first_present_ns') === 0) marks.firstFrame = performance.now();
+                if (!marks.menu && line.indexOf('"panel":"MainPanel"') > 0 && line.indexOf('"panel_shown"') > 0)
+                    marks.menu = performance.now();
                 console.log(line);
             }
         },
@@ -87,9 +93,23 @@
             barText.textContent = 'The game stopped: ' + what;
             window.plankfallAborted = String(what);
         },
+        // Called when main returns as well (the page's game goes on then, its frames called by the
+        // browser); for the driver it is the end, also when it ended at once (`kill`).
+        quit: function (status, toThrow) {
+            if (headless) Module.onPlankfallExit(status);
+            throw toThrow;
+        },
         onPlankfallExit: function (status) {
+            if (window.plankfallExitStatus !== undefined) return;
             window.plankfallExitStatus = status;
-            if (!headless) return;
+            if (!headless) {
+                // The player quit (or the game could not go on): say so over the last frame.
+                barText.textContent = status === 0 ? 'Plankfall has closed. Reload the page to play again.'
+                                                   : 'Plankfall stopped (status ' + status + '). Reload the page to try again.';
+                bar.parentNode.hidden = true;
+                loading.classList.remove('done');
+                return;
+            }
             var text = trace.join('\n') + (trace.length ? '\n' : '');
             window.plankfallTrace = text;
             document.getElementById('trace').textContent = text;

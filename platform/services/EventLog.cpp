@@ -25,6 +25,12 @@ void EventLog::Write(const nlohmann::json& line) {
     std::string text = JsonText(line);
     std::unique_lock lock(m_);
     if (path_.empty()) {
+        if (!memory_.empty() && memoryBytes_ + text.size() + 1 > kRotateBytes) {
+            memoryOlder_ = std::move(memory_);
+            memory_.clear();
+            memoryBytes_ = 0;
+        }
+        memoryBytes_ += text.size() + 1;
         memory_.push_back(std::move(text));
         return;
     }
@@ -52,7 +58,9 @@ void EventLog::Write(const nlohmann::json& line) {
 
 std::vector<std::string> EventLog::memoryLines() const {
     std::lock_guard lock(m_);
-    return memory_;
+    std::vector<std::string> lines = memoryOlder_;
+    lines.insert(lines.end(), memory_.begin(), memory_.end());
+    return lines;
 }
 
 }  // namespace pf

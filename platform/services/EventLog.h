@@ -1,7 +1,8 @@
 // The local log of what the outside-service stand-ins were asked to do: one JSON object per line,
-// appended to a file in the data directory when one is configured, otherwise kept in memory. The file is
-// bounded: a line that would take it over kRotateBytes first renames it to the one older file (kOlderName,
-// replacing the one before), and a new file is started. Safe to call from any thread.
+// appended to a file in the data directory when one is configured, otherwise kept in memory. Both are
+// bounded: a line that would take the file over kRotateBytes first renames it to the one older file
+// (kOlderName, replacing the one before) and a new file is started; the lines in memory are kept the same
+// way. Safe to call from any thread.
 #pragma once
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -16,7 +17,8 @@ class EventLog {
     void SetFile(std::string path);
     std::string file() const;
     void Write(const nlohmann::json& line);
-    // The lines written while no file was configured.
+    // The lines written while no file was configured (the latest, as many as the file and its older one
+    // would hold).
     std::vector<std::string> memoryLines() const;
 
     static constexpr const char* kFileName = "events.jsonl";
@@ -26,7 +28,8 @@ class EventLog {
   private:
     mutable std::mutex m_;
     std::string path_, older_;
-    std::vector<std::string> memory_;
+    std::vector<std::string> memory_, memoryOlder_;
+    size_t memoryBytes_ = 0;
     bool failed_ = false;
 };
 
