@@ -9,6 +9,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/services/StandInNotifications.h"
 #include "platform/time/StandInCalendarClock.h"
+#include "screens/DeadEndWatch.h"
 
 namespace {
 pf::StandInDevice* Device(pf::Engine& engine) {
@@ -92,6 +93,7 @@ void HeadlessMachine::RegisterCommands(pf::ScriptDriver& driver, pf::Engine& eng
     driver.Register("kill", "kill", [&engine](const pf::ScriptDriver::Args& a) {
         pf::ScriptDriver::Count(a, 0, "kill");
         engine.services().trace->Emit("killed");
+        if (DeadEndWatch::Instance) DeadEndWatch::Instance->StopSearch();
         // The trace is the driver's output, not program state: it is flushed; nothing else is.
         std::cout.flush();
         std::cerr.flush();

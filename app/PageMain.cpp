@@ -20,6 +20,15 @@ struct PageGame {
     std::unique_ptr<pf::web::WebStorage> storage;
 };
 
+// The copy asked for at quit answers after the game has gone: the storage stays for it, to the end of
+// the page.
+void KeepForLateAnswers(std::unique_ptr<pf::web::WebStorage> storage) {
+    static std::unique_ptr<pf::web::WebStorage> kept;
+    if (!storage) return;
+    storage->Detach();
+    kept = std::move(storage);
+}
+
 }  // namespace
 
 int RunInPage(const Options& options) {
@@ -40,6 +49,7 @@ int RunInPage(const Options& options) {
     if (!started) {
         pf::web::AttachEngine(nullptr);
         const int status = page->game.Finish();
+        KeepForLateAnswers(std::move(page->storage));
         delete page;
         pf::web::ReportExit(status);
         return status;
@@ -48,6 +58,7 @@ int RunInPage(const Options& options) {
                        [page] {
                            pf::web::AttachEngine(nullptr);
                            const int status = page->game.Finish();
+                           KeepForLateAnswers(std::move(page->storage));
                            delete page;
                            pf::web::ReportExit(status);
                        });

@@ -131,11 +131,27 @@ void DeadEndWatch::Update() {
         state_ = now;
     }
     if (answered_) return;
-    if (!search_.valid()) {
+    if (!search_.valid() && !taken_) {
         if (!AtRest(*level)) return;
         StartSearch();
     }
+    // Taken as soon as it is there (its worker is done with), told at the answer's frame.
+    if (search_.valid() && search_.ready()) Take();
     if (++frames_ >= kAnswerFrames) Answered();
+}
+
+void DeadEndWatch::Take() {
+    try {
+        answer_ = search_.get();
+    } catch (const std::exception& e) {
+        answer_ = {};
+        answer_.reason = e.what();
+    }
+    taken_ = true;
+}
+
+void DeadEndWatch::StopSearch() {
+    search_.reset();
 }
 
 void DeadEndWatch::StartSearch() {
@@ -146,13 +162,14 @@ void DeadEndWatch::StartSearch() {
     search_ = pf::RunInSlices<PartAnswer>([search] { return search->Step(kBoardsPerSlice); },
                                           [search] { return search->answer(); });
     frames_ = 0;
+    taken_ = false;
 }
 
 const PartAnswer* DeadEndWatch::AnswerNow() {
     Update();
     if (state_.empty()) return nullptr;
     if (!answered_) {
-        if (!search_.valid()) StartSearch();
+        if (!search_.valid() && !taken_) StartSearch();
         Answered();
     }
     return &answer_;
@@ -217,18 +234,13 @@ void DeadEndWatch::Forget() {
         engine().services().trace->Emit("hint_hidden", {{"board", state_}});
     }
     search_.reset();
-    answered_ = false;
+    answered_ = taken_ = false;
     answer_ = {};
     state_.clear();
 }
 
 void DeadEndWatch::Answered() {
-    try {
-        answer_ = search_.get();
-    } catch (const std::exception& e) {
-        answer_ = {};
-        answer_.reason = e.what();
-    }
+    if (!taken_) Take();
     answered_ = true;
     nlohmann::json line{{"board", state_},
                         {"answer", answer_.wayOut    ? "way_out"

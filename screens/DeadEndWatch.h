@@ -51,6 +51,9 @@ class DeadEndWatch : public pf::Component {
     bool CanShowHint();
     // Marks the first move of a shortest winning line (hint_shown); false when there is none.
     bool ShowHint();
+    // Drops a search under way, waiting for its slice on a worker: a program killed on purpose (the
+    // driver's `kill`) leaves no worker of its own behind.
+    void StopSearch();
 
     // The board of the running part as the search sees it: for each hole in order, whether it holds a
     // screw, whether it is locked, and the planks its hinge joints pin ("" when no part runs).
@@ -70,11 +73,13 @@ class DeadEndWatch : public pf::Component {
     void Answered();
     void ShowNotice(bool on);
     void StartSearch();
+    void Take();
     void ShowMarks(bool on);
 
     std::string state_;
     pf::Pending<PartAnswer> search_;
-    int frames_ = 0;  // frames since the running search started
+    int frames_ = 0;      // frames since the running search started
+    bool taken_ = false;  // the search's answer is in answer_, not yet told
     bool answered_ = false;
     PartAnswer answer_;
 };

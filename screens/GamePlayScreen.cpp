@@ -79,12 +79,16 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
                                 {"UnscrewButton", "icon_unscrew", 1},
                                 {"UndoButton", "icon_undo", 2},
                                 {"ReplayButton", "icon_retry", 3}};
-    // Centred in a row 120 pixels apart, however many there are (five still fit the width).
+    // The boosters and, at its end, the hint: one row centred on the screen, 120 pixels apart, however
+    // many there are.
     const size_t count = std::size(boosters);
+    auto rowX = [count](size_t i) {
+        return 360 + 120 * (static_cast<float>(i) - static_cast<float>(count) / 2);
+    };
     for (size_t i = 0; i < count; ++i) {
         const Booster& b = boosters[i];
         const int item = b.item;
-        const float x = 360 + 120 * (static_cast<float>(i) - static_cast<float>(count - 1) / 2);
+        const float x = rowX(i);
         pf::Button& btn = L.Control(&powers, b.name, "", x, kBoosterY, 100, 100, "button_green",
                                     [&ui, item] { ui.ShowUnlockItemPanel(item); });
         // Child 0: the usable look; child 1: the unusable one.
@@ -101,17 +105,18 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     pf::GameObject& deadEnd = L.Picture(&hud, "DeadEndNotice", 360, 318, 600, 94, "badge");
     L.Label(&deadEnd, "DeadEndText", "No way out from here", 360, 302, 560, 46, 34, kWhite);
     L.Label(&deadEnd, "DeadEndHelp", "Undo a move or replay the part", 360, 342, 560, 30, 22, kWhite);
-    for (float x : {420.0f, 540.0f})
-        L.Picture(&deadEnd, x < 500 ? "DeadEndUndoRing" : "DeadEndReplayRing", x, kBoosterY, 150, 150,
+    for (size_t i : {size_t{2}, size_t{3}})
+        L.Picture(&deadEnd, i == 2 ? "DeadEndUndoRing" : "DeadEndReplayRing", rowX(i), kBoosterY, 150, 150,
                   "hint_ring");
     deadEnd.SetActive(false);
     // On an object of its own: it watches a part made by the driver's `load` too, with the HUD hidden.
     auto& watch = L.Node(&canvas, "DeadEndWatch", 360, 640, 10, 10).AddComponent<DeadEndWatch>();
     watch.notice = &deadEnd.AddComponent<Panel>(Panel::kKept);
-    // The hint: at the end of the booster row, beside the four boosters.
-    pf::Button& hint =
-        L.Control(&hud, "HintButton", "", 655, kBoosterY, 84, 84, "button", [&watch] { watch.OfferHint(); });
-    L.Picture(&hint.gameObject(), "HintIcon", 655, kBoosterY, 58, 58, "icon_hint");
+    // The hint: at the end of the booster row, beside the four boosters (and, like them, not on a daily
+    // level).
+    pf::Button& hint = L.Control(&powers, "HintButton", "", rowX(count), kBoosterY, 84, 84, "button",
+                                 [&watch] { watch.OfferHint(); });
+    L.Picture(&hint.gameObject(), "HintIcon", rowX(count), kBoosterY, 58, 58, "icon_hint");
     danger.greet.push_back(&hint.gameObject());
     // Over the pieces of the board, in the world: the rings of the hint's move.
     for (pf::GameObject** mark : {&watch.screwMark, &watch.holeMark}) {
@@ -201,8 +206,8 @@ void BuildCalendar(Layout& L, pf::GameObject& canvas, UIManager& ui) {
         const float x = kBarX - kBarW / 2 + kBarW * static_cast<float>(i + 1) / tierCount - 56;
         pf::GameObject& icon =
             L.Picture(&panel, "TierReward" + std::to_string(i), x, kBarY - 50, 56, 56, "icon_ticket");
-        L.Label(&icon, "TierRewardText" + std::to_string(i), "+" + std::to_string(tier.rewardVal), x + 48,
-                kBarY - 50, 60, 40, 28);
+        L.Label(&icon, "TierRewardText" + std::to_string(i), "+" + std::to_string(tier.rewardVal), x + 52,
+                kBarY - 50, 70, 40, 28);
         L.Label(&icon, "TierCount" + std::to_string(i), std::to_string(tier._levelMax) + " wins", x + 20,
                 kBarY + 40, 130, 34, 24);
         tier.rewardObj = &icon;

@@ -126,7 +126,7 @@ void BuildSkinPanel(UiLayout& L, pf::GameObject& canvas, UIManager& ui) {
             (store.*tab.views).push_back(&view.gameObject());
         }
     }
-    L.Label(&skins, "SkinHintText", "Tap a skin to use it, a lock to unlock it.", 360, 890, 560, 44, 28);
+    L.Label(&skins, "SkinHintText", "Tap a skin to use it, a lock to unlock it.", 360, 890, 600, 44, 26);
 
     constexpr float kUnlockY = 975;
     pf::Button& cash = L.Control(&skins, "UnlockCashButton", "", 250, kUnlockY, 250, 96, "button_green",
@@ -156,7 +156,7 @@ void BuildShopPanel(UiLayout& L, pf::GameObject& canvas, UIManager& ui) {
     L.Label(&free, "FreeTicketsTitle", "Free Tickets", 250, kFreeY - 55, 300, 44, 30);
     L.Picture(&free, "FreeTicketsIcon", 150, kFreeY + 25, 90, 90, "icon_ticket");
     shop.adTicketText = &L.Label(&free, "AdTicketText", "x3", 270, kFreeY + 25, 130, 70, 52);
-    pf::Button& watch = L.Control(&free, "FreeTicketsButton", "Watch Ad", 510, kFreeY, 200, 100,
+    pf::Button& watch = L.Control(&free, "FreeTicketsButton", "Watch Ad", 510, kFreeY, 210, 100,
                                   "button_green", [sh] { sh->ClaimFreeTickets(0); });
     watch.gameObject().AddComponent<AdBtn>();
 
@@ -177,13 +177,14 @@ void BuildShopPanel(UiLayout& L, pf::GameObject& canvas, UIManager& ui) {
         shop.*o.price = &L.Label(&card, n + "Price", "", 188, o.y, 64, 56, 38);
         L.Label(&card, n + "Arrow", "\u2192", 237, o.y, 34, 56, 38);
         L.Picture(&card, n + "CashIcon", 285, o.y, 62, 62, "icon_cash");
-        shop.*o.reward = &L.Label(&card, n + "Reward", "", 370, o.y, 100, 56, 38);
-        L.Control(&card, n + "Button", "Exchange", 535, o.y, 170, 90, "button",
-                  [sh, i] { sh->ExchangeTickets(i); });
+        shop.*o.reward = &L.Label(&card, n + "Reward", "", 370, o.y, 110, 56, 38);
+        L.Control(
+            &card, n + "Button", "Exchange", 535, o.y, 190, 90, "button", [sh, i] { sh->ExchangeTickets(i); },
+            30);
     }
 
     L.Label(&shopObj, "ShopNoteText", "Tickets buy boosters during a level.\nCash unlocks skins.", 360, 908,
-            560, 84, 28);
+            600, 84, 28);
     // Over the note while it shows.
     pf::GameObject& anchor = L.Node(&shopObj, "NoCashAnchor", 360, 908, 10, 10);
     pf::GameObject& notice = L.Picture(&anchor, "NoCashText", 360, 908, 440, 70, "button_red");
@@ -215,7 +216,7 @@ void BuildRewardItemPanel(UiLayout& L, pf::GameObject& canvas, UIManager& ui) {
     for (const char* icon : {"icon_unlock", "icon_unscrew", "icon_undo", "icon_retry", "icon_hint"})
         L.Picture(&pictures, std::string("Item_") + icon, 360, kTop + 195, 106, 106, icon);
     offer.rewardItems = &pictures;
-    offer.infoText = &L.Label(&item, "ItemInfoText", "", 360, kTop + 305, 540, 50, 30);
+    offer.infoText = &L.Label(&item, "ItemInfoText", "", 360, kTop + 305, 600, 50, 23);
 
     // The balance: what the player holds, in ink on a plain card, unlike the price on its button.
     constexpr float kBalanceY = kTop + 385;

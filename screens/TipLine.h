@@ -22,7 +22,7 @@ class TipLine : public pf::Component {
     static constexpr const char* kPlace = "Now tap an empty hole to put it in.";
     static constexpr const char* kFalls = "A plank falls once no screw holds it.";
     static constexpr const char* kHardPart = "Hard part: a tougher board to clear.";
-    static constexpr const char* kLock = "A locked hole takes no screw: tap to open.";
+    static constexpr const char* kLock = "A locked hole needs opening: tap it.";
     static constexpr const char* kCage = "Drop every plank to free the puppy!";
     // Seconds of game time a first-time line stays.
     static constexpr double kTipSeconds = 6;

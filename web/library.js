@@ -1,6 +1,18 @@
 // The browser's side of platform/web, linked into the program with --js-library: the functions the
 // C++ code calls (pf_web_*). The page's own events are wired in web/pre.js.
 mergeInto(LibraryManager.library, {
+    // The ratio SDL sizes the canvas's backing store by (in place of emscripten's own): the device's,
+    // but no more than brings the canvas to the layout's 1280 pixels of height. Pictures and texts are
+    // painted at most at the layout's size, so more pixels would add no detail, only fill: on a phone of
+    // ratio 3, 2.6 times the pixels per frame.
+    emscripten_get_device_pixel_ratio: function () {
+        var ratio = (typeof devicePixelRatio == 'number' && devicePixelRatio) || 1.0;
+        var canvas = Module['canvas'];
+        var height = canvas ? canvas.getBoundingClientRect().height : 0;
+        if (height > 0) ratio = Math.min(ratio, Math.max(1, 1280 / height));
+        return ratio;
+    },
+
     pf_web_report_exit: function (status) {
         if (Module['onPlankfallExit']) Module['onPlankfallExit'](status);
     },

@@ -87,9 +87,23 @@
             barText.textContent = 'The game stopped: ' + what;
             window.plankfallAborted = String(what);
         },
+        // Called when main returns as well (the page's game goes on then, its frames called by the
+        // browser); for the driver it is the end, also when it ended at once (`kill`).
+        quit: function (status, toThrow) {
+            if (headless) Module.onPlankfallExit(status);
+            throw toThrow;
+        },
         onPlankfallExit: function (status) {
+            if (window.plankfallExitStatus !== undefined) return;
             window.plankfallExitStatus = status;
-            if (!headless) return;
+            if (!headless) {
+                // The player quit (or the game could not go on): say so over the last frame.
+                barText.textContent = status === 0 ? 'Plankfall has closed. Reload the page to play again.'
+                                                   : 'Plankfall stopped (status ' + status + '). Reload the page to try again.';
+                bar.parentNode.hidden = true;
+                loading.classList.remove('done');
+                return;
+            }
             var text = trace.join('\n') + (trace.length ? '\n' : '');
             window.plankfallTrace = text;
             document.getElementById('trace').textContent = text;

@@ -53,11 +53,11 @@ void WebStorage::Finished(bool ok, const std::string& reason) {
     inFlight_ = false;
     if (ok) {
         ++stored_;
-        trace_->Emit("storage_sync", {{"ok", true}});
+        if (!detached_) trace_->Emit("storage_sync", {{"ok", true}});
         Log::Info("Saved: the browser has stored the data folder");
     } else {
         ++refused_;
-        trace_->Emit("storage_sync", {{"ok", false}, {"reason", reason}});
+        if (!detached_) trace_->Emit("storage_sync", {{"ok", false}, {"reason", reason}});
         Log::Error("The browser did not store the saved data (" + reason +
                    "); what it stored before stays, and the next save tries again");
     }

@@ -28,6 +28,9 @@ class WebStorage {
     void Request(const std::string& reason);
     // The browser's answer (from web/library.js): ok, or the reason it refused.
     void Finished(bool ok, const std::string& reason);
+    // The engine is going: answers still to come (the copy asked for at quit) are logged, not traced.
+    // The object must outlive them, so the page keeps it to the end.
+    void Detach() { detached_ = true; }
 
     bool storing() const { return inFlight_; }
     int stored() const { return stored_; }  // copies the browser confirmed
@@ -35,7 +38,7 @@ class WebStorage {
 
   private:
     Trace*& trace_;
-    bool inFlight_ = false, again_ = false;
+    bool inFlight_ = false, again_ = false, detached_ = false;
     std::string againReason_;
     int stored_ = 0, refused_ = 0;
 };

@@ -4,6 +4,7 @@
 // keep their title, price and balance below it; the hole of a lifted screw is marked.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "board/Controller.h"
 #include "board/Hole.h"
@@ -78,6 +79,32 @@ TEST_F(ScreenLayout, AFallingPlankIsDrawnUnderTheBoostersTheHudAndTheBanner) {
     }
 }
 
+TEST_F(ScreenLayout, TheBoosterRowIsCentredAndTheDeadEndRingsLieOnUndoAndReplay) {
+    Levels(1);
+    NoOffers();
+    Start();
+    Click("PlayButton");
+    auto x = [&](const char* name) {
+        pf::GameObject* o = engine->Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->position().x : 0.0f;
+    };
+    EXPECT_NEAR((x("UnlockButton") + x("HintButton")) / 2, pf::UiPx(360, 0).x, 1e-4f) << "the row's middle";
+    pf::GameObject* canvas = engine->Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    for (const auto& [ring, button] :
+         {std::pair{"DeadEndUndoRing", "UndoButton"}, {"DeadEndReplayRing", "ReplayButton"}}) {
+        pf::GameObject* r = nullptr;
+        std::function<void(pf::GameObject&)> walk = [&](pf::GameObject& o) {
+            if (o.name() == ring) r = &o;
+            for (auto& c : o.children()) walk(*c);
+        };
+        walk(*canvas);
+        ASSERT_NE(r, nullptr) << ring;
+        EXPECT_NEAR(r->position().x, x(button), 1e-4f) << ring;
+    }
+}
+
 TEST_F(ScreenLayout, TheShopsConfettiIsDrawnOverTheShopWindow) {
     Levels(1);
     NoOffers();
@@ -141,8 +168,7 @@ TEST_F(ScreenLayout, TheTipLineLiesBetweenTheHudRowAndTheHighestLiftedScrewOfEve
         if (f.path().extension() != ".json") continue;
         std::ifstream in(f.path());
         const nlohmann::json layout = nlohmann::json::parse(in);
-        for (auto& h : layout.at("holes"))
-            highestHole = std::max(highestHole, h["position"][1].get<float>());
+        for (auto& h : layout.at("holes")) highestHole = std::max(highestHole, h["position"][1].get<float>());
     }
     ASSERT_GT(highestHole, -100.0f);
     constexpr float kScrewRadius = 0.28f;

@@ -18,7 +18,7 @@ namespace {
 std::atomic<int> fromCxxLibrary{0};
 
 // The tests whose own code starts threads: a producer thread against the dispatcher, booking from another
-// thread, an open that may block, the threaded executor itself, the board search on a worker.
+// thread, an open that may block, the threaded executor itself, a board search on a worker of its own.
 bool StartsItsOwn(const ::testing::TestInfo& t) {
     const std::string suite = t.test_suite_name(), name = t.name();
     const std::string full = suite + "." + name;
