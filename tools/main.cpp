@@ -26,9 +26,11 @@ constexpr const char* kUsage =
     "       plankfall-levels generate --set easy|hard|cage|daily --levels A-B --out-dir DIR [-j JOBS]\n"
     "         makes a layout for a level number (or a range) with our generator and checks it\n"
     "       plankfall-levels curve [DIR] [--svg FILE] [--table FILE] [-j JOBS]\n"
-    "         the difficulty curve of the numbered levels: a table and an SVG plot (docs/level_curve.svg)\n"
-    "       plankfall-levels show FILE --png OUT [--solution]\n"
-    "         draws the layout as the game does, with hole and plank ids and the solution's moves\n";
+    "         measures every part's difficulty: tables and an SVG plot (docs/level_curve.svg); exits 1 when\n"
+    "         a part misses its band\n"
+    "       plankfall-levels show FILE --png OUT [--solution] [--dead-ends]\n"
+    "         draws the layout as the game does, with hole and plank ids, the solution's moves and the\n"
+    "         first moves that lose\n";
 
 bool Number(const std::string& text, int& out) {
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
