@@ -53,6 +53,7 @@
     }
 
     var trace = [], errors = [];
+    var marks = window.plankfallMarks = {};
     var Module = {
         canvas: canvas,
         print: function (line) {
@@ -60,6 +61,11 @@
                 trace.push(line);
                 console.log(line);
             } else {
+                // Moments for the page's benchmark, on the page's clock (milliseconds from navigation):
+                // the first frame presented (?stamp-first-frame) and the main menu shown (?trace).
+                if (!marks.firstFrame && line.indexOf('first_present_ns') === 0) marks.firstFrame = performance.now();
+                if (!marks.menu && line.indexOf('"panel":"MainPanel"') > 0 && line.indexOf('"panel_shown"') > 0)
+                    marks.menu = performance.now();
                 console.log(line);
             }
         },

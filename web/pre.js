@@ -10,6 +10,7 @@
         if (query.has(o[0])) args.push(o[1], query.get(o[0]));
     });
     if (query.has('play')) args.push('--play');
+    if (query.has('stamp-first-frame')) args.push('--stamp-first-frame');
     // ?trace: the game's trace lines, as the headless driver writes them, to the console (one a line).
     if (query.has('trace') && !headless) args.push('--trace', '/dev/stdout');
     // Files named by address are fetched into the program's file system first.
