@@ -82,9 +82,7 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     // The boosters and, at its end, the hint: one row centred on the screen, 120 pixels apart, however
     // many there are.
     const size_t count = std::size(boosters);
-    auto rowX = [count](size_t i) {
-        return 360 + 120 * (static_cast<float>(i) - static_cast<float>(count) / 2);
-    };
+    auto rowX = [&](size_t i) { return 360 + 120 * (static_cast<float>(i) - static_cast<float>(count) / 2); };
     for (size_t i = 0; i < count; ++i) {
         const Booster& b = boosters[i];
         const int item = b.item;

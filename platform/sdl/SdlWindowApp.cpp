@@ -55,10 +55,11 @@ float DetailFor(SDL_Renderer* r) {
 }
 
 // Paints the sprites the first frame will show, on a worker thread: the window and the renderer take the
-// main thread meanwhile (without threads they are painted when the renderer takes them). The detail is the one a window of the asked size has; where the screen gives
-// another, the images do not fit and the frame paints its own.
+// main thread meanwhile (without threads they are painted when the renderer takes them). The detail is the
+// one a window of the asked size has; where the screen gives another, the images do not fit and the frame
+// paints its own.
 Pending<std::vector<PaintedSprite>> PaintFirstScreen(Engine& engine, const SpriteSource& sprites,
-                                                         const WindowOptions& o) {
+                                                     const WindowOptions& o) {
     auto list = SdlRenderer::SpritesOf(BuildDrawList(engine), sprites,
                                        SdlRenderer::DetailForPixels(o.width, o.height));
     return RunInBackground([&sprites, list = std::move(list)]() mutable {

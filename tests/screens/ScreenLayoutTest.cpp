@@ -92,8 +92,9 @@ TEST_F(ScreenLayout, TheBoosterRowIsCentredAndTheDeadEndRingsLieOnUndoAndReplay)
     EXPECT_NEAR((x("UnlockButton") + x("HintButton")) / 2, pf::UiPx(360, 0).x, 1e-4f) << "the row's middle";
     pf::GameObject* canvas = engine->Find("Canvas");
     ASSERT_NE(canvas, nullptr);
-    for (const auto& [ring, button] :
+    for (const auto& [ringName, button] :
          {std::pair{"DeadEndUndoRing", "UndoButton"}, {"DeadEndReplayRing", "ReplayButton"}}) {
+        const std::string ring = ringName;  // clang before 16 cannot capture a structured binding
         pf::GameObject* r = nullptr;
         std::function<void(pf::GameObject&)> walk = [&](pf::GameObject& o) {
             if (o.name() == ring) r = &o;
