@@ -196,7 +196,7 @@ LevelPlan PlanFor(const std::string& set, int n) {
             p.lockedScrewed = 0;
             p.colours = 2 + n / 6;
             p.wrong = 2 + n / 8;
-            // Colours are the puzzle here: two spare holes for the first ten days, as the month began.
+            // Colours are the puzzle here: two spare holes for the first nine days, as the month begins.
             p.parking = at < 30 ? 2 + Breather(at) : 1 + Breather(at);
             lp.minMoves = p.wrong;
             lp.minStuck = 0;
@@ -238,9 +238,14 @@ LevelPlan PlanFor(const std::string& set, int n) {
 Band BandFor(const std::string& set, int n) {
     Band b;
     if (set == "daily") {
-        // A puzzle of colours: gentle for the first days, then the random player wins less and less.
+        // A puzzle of colours, counted in dailies played: the first days teach (no first move loses),
+        // then the random player wins less and less; from day 10, where the layouts come down to one
+        // spare hole, a hasty player walks into dead ends. A day on a breather of the hard ramp (two
+        // spare holes again) asks for none.
         b.gentle = n <= 3;
         if (n > 3) b.maxRandomWin = 0.95 - 0.35 * std::clamp((3 * n - 20) / 80.0, 0.0, 1.0);
+        if (n < 10 || Breather(3 * n) > 0) return b;
+        b.minDeadShare = 0.01;
         return b;
     }
     if (set == "cage") {

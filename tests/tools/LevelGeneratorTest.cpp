@@ -81,6 +81,8 @@ TEST(Bands, RefuseAPartThatMissesItsPlaceOnTheCurve) {
     tricky.losingFirstMoves.resize(2);
     tricky.deadShare = 0.2;
     tricky.randomWin = 0.3;
+    Difficulty steady = calm;  // hard to win at random, yet no dead end
+    steady.randomWin = 0.3;
     struct Case {
         const char* set;
         int level;
@@ -96,7 +98,11 @@ TEST(Bands, RefuseAPartThatMissesItsPlaceOnTheCurve) {
         {"hard", 34, calm, ""},  // the breather after the hanging planks
         {"cage", 8, calm, "dead ends 0% of the boards, under the band's 1%"},
         {"daily", 2, tricky, "2 first moves lose where none may"},
-        {"daily", 30, calm, "the random player wins 100%, outside 0% to 64%"},
+        {"daily", 9, calm, "the random player wins 100%, outside 0% to 92%"},
+        {"daily", 10, calm, "dead ends 0% of the boards, under the band's 1%"},
+        {"daily", 30, calm, "dead ends 0% of the boards, under the band's 1%"},
+        {"daily", 14, steady, "dead ends 0% of the boards, under the band's 1%"},
+        {"daily", 15, steady, ""},  // on the breather after the locked screws
     };
     for (const Case& c : cases)
         EXPECT_EQ(BandMiss(BandFor(c.set, c.level), c.d), c.miss) << c.set << " " << c.level;
@@ -105,6 +111,7 @@ TEST(Bands, RefuseAPartThatMissesItsPlaceOnTheCurve) {
     EXPECT_EQ(BandMiss(BandFor("hard", 46), opensWell), "no first move loses");
     EXPECT_EQ(BandMiss(BandFor("hard", 47), opensWell), "") << "odd levels need no losing first move";
     EXPECT_EQ(BandMiss(BandFor("cage", 10), opensWell), "") << "nor cage levels";
+    EXPECT_EQ(BandMiss(BandFor("daily", 30), opensWell), "") << "nor daily levels";
     Difficulty easyWin = tricky;
     easyWin.randomWin = 0.8;
     EXPECT_EQ(BandMiss(BandFor("hard", 100), easyWin), "the random player wins 80%, outside 0% to 60%");
