@@ -55,10 +55,11 @@ float DetailFor(SDL_Renderer* r) {
 }
 
 // Paints the sprites the first frame will show, on a worker thread: the window and the renderer take the
-// main thread meanwhile (without threads they are painted when the renderer takes them). The detail is the one a window of the asked size has; where the screen gives
-// another, the images do not fit and the frame paints its own.
+// main thread meanwhile (without threads they are painted when the renderer takes them). The detail is the
+// one a window of the asked size has; where the screen gives another, the images do not fit and the frame
+// paints its own.
 Pending<std::vector<PaintedSprite>> PaintFirstScreen(Engine& engine, const SpriteSource& sprites,
-                                                         const WindowOptions& o) {
+                                                     const WindowOptions& o) {
     auto list = SdlRenderer::SpritesOf(BuildDrawList(engine), sprites,
                                        SdlRenderer::DetailForPixels(o.width, o.height));
     return RunInBackground([&sprites, list = std::move(list)]() mutable {
@@ -93,6 +94,8 @@ struct WindowLoop::State {
     std::unique_ptr<RendererResources> resources;
     IResourceCache* gameResources = nullptr;  // what the engine had before the renderer's
     WindowEventState events;
+    DrawList shown;      // what the last presented frame drew
+    bool redraw = true;  // the next frame draws, whatever its list
     double freq = 1, target = 1.0 / 60;
     Uint64 last = 0, frameStart = 0;
 };
@@ -173,13 +176,20 @@ bool WindowLoop::Step() {
     if (s.events.resized) {
         s.draw->SetDetailScale(DetailFor(s.renderer));
         s.events.resized = false;
+        s.redraw = true;
     }
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = std::clamp((now - s.last) / s.freq, 0.0, o.maxFrameSeconds);
     s.last = now;
     engine_.Frame(dt);
-    s.draw->Draw(BuildDrawList(engine_));
-    SDL_RenderPresent(s.renderer);
+    DrawList list = BuildDrawList(engine_);
+    if (o.redrawUnchanged || s.redraw || !(list == s.shown)) {
+        s.draw->Draw(list);
+        SDL_RenderPresent(s.renderer);
+        ++presented_;
+        s.redraw = false;
+        if (!o.redrawUnchanged) s.shown = std::move(list);
+    }
     ++frames_;
     if (frames_ == 1 && o.stampFirstPresent) {
         timespec ts{};
