@@ -36,14 +36,21 @@ std::vector<const pf::GameObject*> PinnedBy(const Hole& hole) {
     return out;
 }
 
-bool Pinned(const LevelData& level, const pf::GameObject* plank) {
-    for (pf::GameObject* h : level.allHoles)
-        if (auto* hole = h->GetComponent<Hole>()) {
-            auto pins = PinnedBy(*hole);
-            if (std::find(pins.begin(), pins.end(), plank) != pins.end()) return true;
-        }
-    return false;
-}
+// The planks some hole pins, gathered in one pass over the holes.
+class PinnedPlanks {
+  public:
+    explicit PinnedPlanks(const LevelData& level) {
+        for (pf::GameObject* h : level.allHoles)
+            if (auto* hole = h->GetComponent<Hole>())
+                for (const pf::GameObject* p : PinnedBy(*hole)) planks_.push_back(p);
+    }
+    bool Has(const pf::GameObject* plank) const {
+        return std::find(planks_.begin(), planks_.end(), plank) != planks_.end();
+    }
+
+  private:
+    std::vector<const pf::GameObject*> planks_;
+};
 
 Screw* ScrewIn(const LevelData& level, const Hole* hole) {
     for (pf::GameObject* s : level.allScrews)
@@ -73,10 +80,11 @@ std::string DeadEndWatch::BoardState(const LevelData& level) {
 LevelLayout DeadEndWatch::BoardLayout(const LevelLayout& part, const LevelData& level) {
     LevelLayout out = part;
     out.planks.clear();
+    const PinnedPlanks pinned(level);
     for (const PlankDef& def : part.planks) {
         auto it = std::find_if(level.allPlanks.begin(), level.allPlanks.end(),
                                [&](const pf::GameObject* p) { return IdOf(*p) == def.id; });
-        if (it == level.allPlanks.end() || !Pinned(level, *it)) continue;
+        if (it == level.allPlanks.end() || !pinned.Has(*it)) continue;
         PlankDef d = def;
         d.position = (*it)->position().xy();
         d.rotation = (*it)->eulerAngles().z;
@@ -105,9 +113,10 @@ LevelLayout DeadEndWatch::BoardLayout(const LevelLayout& part, const LevelData& 
 }
 
 bool DeadEndWatch::AtRest(const LevelData& level) {
+    const PinnedPlanks pinned(level);
     for (pf::GameObject* p : level.allPlanks) {
         auto* rb = p->GetComponent<pf::Rigidbody2D>();
-        if (!rb || !rb->awake() || !Pinned(level, p)) continue;
+        if (!rb || !rb->awake() || !pinned.Has(p)) continue;
         // Hanging where it will come to rest, only not asleep yet: the search settles it again anyway.
         pf::Vec2 v = rb->velocity();
         if (std::fabs(rb->angularVelocity()) > kStill || std::fabs(v.x) > kStill || std::fabs(v.y) > kStill)

@@ -4,7 +4,6 @@
 // keep their title, price and balance below it; the hole of a lifted screw is marked.
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "board/Controller.h"
 #include "board/Hole.h"
@@ -92,15 +91,9 @@ TEST_F(ScreenLayout, TheBoosterRowIsCentredAndTheDeadEndRingsLieOnUndoAndReplay)
     EXPECT_NEAR((x("UnlockButton") + x("HintButton")) / 2, pf::UiPx(360, 0).x, 1e-4f) << "the row's middle";
     pf::GameObject* canvas = engine->Find("Canvas");
     ASSERT_NE(canvas, nullptr);
-    for (const auto& [ringName, button] :
+    for (const auto& [ring, button] :
          {std::pair{"DeadEndUndoRing", "UndoButton"}, {"DeadEndReplayRing", "ReplayButton"}}) {
-        const std::string ring = ringName;  // clang before 16 cannot capture a structured binding
-        pf::GameObject* r = nullptr;
-        std::function<void(pf::GameObject&)> walk = [&](pf::GameObject& o) {
-            if (o.name() == ring) r = &o;
-            for (auto& c : o.children()) walk(*c);
-        };
-        walk(*canvas);
+        pf::GameObject* r = canvas->FindDeep(ring);  // hidden with the notice
         ASSERT_NE(r, nullptr) << ring;
         EXPECT_NEAR(r->position().x, x(button), 1e-4f) << ring;
     }
