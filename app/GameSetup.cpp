@@ -73,23 +73,25 @@ bool StartFirstScreen(pf::Engine& engine, const Options& options) {
     return true;
 }
 
-std::string DefaultDataDir() {
+namespace {
+// `folder` under $XDG_DATA_HOME (taken only when absolute, with `anyXdg` whenever it is not empty), else
+// under $HOME/.local/share; "" when neither variable is set.
+std::string UnderDataHome(const std::filesystem::path& folder, bool anyXdg) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return (std::filesystem::path(xdg) / "plankfall-headless").string();
+    if (xdg && *xdg && (anyXdg || *xdg == '/')) return (std::filesystem::path(xdg) / folder).string();
     const char* home = std::getenv("HOME");
-    if (home && *home)
-        return (std::filesystem::path(home) / ".local" / "share" / "plankfall-headless").string();
+    if (home && *home) return (std::filesystem::path(home) / ".local" / "share" / folder).string();
     return "";
+}
+}  // namespace
+
+std::string DefaultDataDir() {
+    return UnderDataHome("plankfall-headless", false);
 }
 
 std::string WindowSaveDir() {
     // As SDL_GetPrefPath("plankfall", "plankfall") names it on Linux, without making the folder.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return (std::filesystem::path(xdg) / "plankfall" / "plankfall").string();
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return (std::filesystem::path(home) / ".local" / "share" / "plankfall" / "plankfall").string();
-    return "";
+    return UnderDataHome(std::filesystem::path("plankfall") / "plankfall", true);
 }
 
 bool IsWindowSaveDir(const std::string& dir) {

@@ -6,8 +6,8 @@
 # A file belongs to the row of the longest folder that holds it, and so does a quoted include (a path from
 # the repository root). A folder may always include itself; `<SDL>`, `<box2d>` and `<emscripten>` stand
 # for the SDL, Box2D and emscripten headers, `*` for everything. An include the row does not allow is a
-# wrong arrow; one listed as a known upward include is let through. Fails on any wrong arrow, on a source in a folder without a row,
-# and on a table whose allowed arrows run in a circle.
+# wrong arrow; one listed as a known upward include is let through. Fails on any wrong arrow, on a source
+# in a folder without a row, and on a table whose allowed arrows run in a circle.
 #   STRICT  also fails on a known upward include that no source uses any more (the table must say what
 #           is true: remove the exception once the include is gone).
 #   EXPECT  passes only when the wrong arrows found are exactly the lines of that file (the probe test).

@@ -1,7 +1,7 @@
 // The data folder as a start finds it: each NUL-separated piece of the input is one of its files, in the
 // order of kFiles (an empty piece: no such file). Every file loads, falls back to its backup, or is kept
-// aside with a log line, never a crash; the record is saved after it, and the next start reads back
-// that record from the main file.
+// aside with a log line, never a crash; the reminders are scheduled from the record loaded, the record is
+// saved after it, and the next start reads back that record from the main file.
 #include <unistd.h>
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "daily/NotificationManager.h"
 #include "fuzz/FuzzTrace.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/EventLog.h"
@@ -74,8 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameConstants::ResetInstance();
     SaveDataProgress::Bind(*services.prefs, life);
     SaveDataProgress::LoadData();
+    // The start's first steps on these files: the reminders scheduled from the record just loaded, what
+    // fell due meanwhile delivered, a line of the event log.
+    NotificationManager::Instance().ScheduleLocalNotification();
+    services.Poll();
     services.eventLog.Write({{"service", "fuzz"}, {"call", "start"}});
-    services.notifications->Cancel(1);  // a write of the notifications file
 
     fuzzsupport::Require(SaveDataProgress::SaveData());
     pf::FilePreferences next(dir, {.calls = &calls});

@@ -137,7 +137,7 @@ void GameManager::StartGame() {
     GC::isDailyLevel = false;
     if (screen) screen->ShowGamePanel();
     GC::CompletionTime = 0;
-    BeginPart(*layout);
+    BeginPart(layout);
 }
 
 void GameManager::StartDailyChallenge(int) {
@@ -153,12 +153,12 @@ void GameManager::StartDailyChallenge(int) {
     if (screen) screen->ShowGamePanel();
     GC::CompletionTime = 0;
     GC::currentLevelPart = 1;
-    BeginPart(*layout);
+    BeginPart(layout);
 }
 
-void GameManager::BeginPart(const LevelLayout& layout) {
+void GameManager::BeginPart(std::shared_ptr<const LevelLayout> layout) {
     if (GC::currentLevelPart != 0 && screen) screen->ShowHardPanel();
-    MakePart(layout);
+    MakePart(std::move(layout));
     GC::LevelStarted = true;
     GC::LevelComplete = false;
     GC::next = false;
@@ -382,10 +382,11 @@ void GameManager::RigidHaptic() {
     engine().services().haptics->Rigid();
 }
 
-void GameManager::MakePart(const LevelLayout& layout) {
+void GameManager::MakePart(std::shared_ptr<const LevelLayout> part) {
     if (currentPart) engine().Destroy(*currentPart);
+    currentLayout = std::move(part);
+    const LevelLayout& layout = *currentLayout;
     currentPart = &InstantiateLevel(engine(), layout);
-    currentLayout = std::make_shared<const LevelLayout>(layout);
     currentPart->SetActive(true);
     currentLevelData = currentPart->GetComponent<LevelData>();
     levelTime = currentLevelData->levelTime;
@@ -395,7 +396,7 @@ void GameManager::MakePart(const LevelLayout& layout) {
 
 void GameManager::PlayLayout(const LevelLayout& layout) {
     if (screen) screen->HideAll();
-    MakePart(layout);
+    MakePart(std::make_shared<const LevelLayout>(layout));
     GC::LevelStarted = true;
     GC::LevelComplete = false;
     GC::unScrew = false;

@@ -94,11 +94,12 @@ class GameManager : public pf::Component, public BoardGame {
     const std::vector<std::string>& Sprites(SpriteTable table) const override;
 
   protected:
-    // Destroys the running part and makes a copy of `layout` in its place (activated).
-    void MakePart(const LevelLayout& layout);
+    // Destroys the running part and makes a copy of `layout` in its place (activated); `layout` is kept
+    // as currentLayout.
+    void MakePart(std::shared_ptr<const LevelLayout> layout);
     // The common tail of StartGame and StartDailyChallenge, after the HUD is up: the hard-part notice
     // for a second part, the copy of `layout`, the run flags of a started part and the countdown.
-    void BeginPart(const LevelLayout& layout);
+    void BeginPart(std::shared_ptr<const LevelLayout> layout);
 
   private:
     // The layout the next StartGame plays, or nullptr when the content has none for it (or its file no

@@ -101,8 +101,8 @@ class CatalogLoader {
     static constexpr size_t kFolders = 4;
     static constexpr const char* kNames[kFolders] = {"easy", "hard", "cage", "daily"};
     std::vector<LevelRef>& Refs() {
-        std::vector<LevelRef>* lists[kFolders] = {&catalog_.easyParts, &catalog_.hardParts, &catalog_.cageLevel,
-                                                  &catalog_.dailyLevel};
+        std::vector<LevelRef>* lists[kFolders] = {&catalog_.easyParts, &catalog_.hardParts,
+                                                  &catalog_.cageLevel, &catalog_.dailyLevel};
         return *lists[folder_];
     }
     void List() {
@@ -143,7 +143,8 @@ LevelCatalog& LevelCatalog::Current() {
 
 void LevelCatalog::LoadInBackground(const std::string& levelsDir) {
     auto loader = std::make_shared<CatalogLoader>(levelsDir);
-    Pending() = pf::RunInSlices<LevelCatalog>([loader] { return loader->Step(); }, [loader] { return loader->Take(); });
+    Pending() = pf::RunInSlices<LevelCatalog>([loader] { return loader->Step(); },
+                                              [loader] { return loader->Take(); });
 }
 
 bool LevelCatalog::BackgroundLoadReady() {

@@ -82,9 +82,7 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     // The boosters and, at its end, the hint: one row centred on the screen, 120 pixels apart, however
     // many there are.
     const size_t count = std::size(boosters);
-    auto rowX = [count](size_t i) {
-        return 360 + 120 * (static_cast<float>(i) - static_cast<float>(count) / 2);
-    };
+    auto rowX = [&](size_t i) { return 360 + 120 * (static_cast<float>(i) - static_cast<float>(count) / 2); };
     for (size_t i = 0; i < count; ++i) {
         const Booster& b = boosters[i];
         const int item = b.item;
@@ -105,9 +103,8 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     pf::GameObject& deadEnd = L.Picture(&hud, "DeadEndNotice", 360, 318, 600, 94, "badge");
     L.Label(&deadEnd, "DeadEndText", "No way out from here", 360, 302, 560, 46, 34, kWhite);
     L.Label(&deadEnd, "DeadEndHelp", "Undo a move or replay the part", 360, 342, 560, 30, 22, kWhite);
-    for (size_t i : {size_t{2}, size_t{3}})
-        L.Picture(&deadEnd, i == 2 ? "DeadEndUndoRing" : "DeadEndReplayRing", rowX(i), kBoosterY, 150, 150,
-                  "hint_ring");
+    L.Picture(&deadEnd, "DeadEndUndoRing", rowX(2), kBoosterY, 150, 150, "hint_ring");
+    L.Picture(&deadEnd, "DeadEndReplayRing", rowX(3), kBoosterY, 150, 150, "hint_ring");
     deadEnd.SetActive(false);
     // On an object of its own: it watches a part made by the driver's `load` too, with the HUD hidden.
     auto& watch = L.Node(&canvas, "DeadEndWatch", 360, 640, 10, 10).AddComponent<DeadEndWatch>();
@@ -119,13 +116,14 @@ void BuildHud(Layout& L, pf::GameObject& canvas, UIManager& ui) {
     L.Picture(&hint.gameObject(), "HintIcon", rowX(count), kBoosterY, 58, 58, "icon_hint");
     danger.greet.push_back(&hint.gameObject());
     // Over the pieces of the board, in the world: the rings of the hint's move.
-    for (pf::GameObject** mark : {&watch.screwMark, &watch.holeMark}) {
-        pf::GameObject& m =
-            hud.engine().CreateObject(mark == &watch.screwMark ? "HintScrewMark" : "HintHoleMark");
+    auto boardRing = [&hud](const char* name) {
+        pf::GameObject& m = hud.engine().CreateObject(name);
         m.AddComponent<pf::SpriteRenderer>("hint_ring", pf::Vec2{0.95f, 0.95f}, 1000);
         m.SetActive(false);
-        *mark = &m;
-    }
+        return &m;
+    };
+    watch.screwMark = boardRing("HintScrewMark");
+    watch.holeMark = boardRing("HintHoleMark");
     // The lesson's words and the first-time tips, right under the level badge's row and above where the
     // highest lifted screw reaches (2 units over a hole at the top of the tallest board).
     pf::GameObject& tipStrip = L.Picture(&hud, "TipStrip", 360, 169, 600, 38, "panel");

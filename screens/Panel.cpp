@@ -29,28 +29,26 @@ void Panel::Show() {
 }
 
 namespace {
-// Whether a panel of the screen other than `self` that covers the board is open.
-bool OtherCovering(const pf::GameObject& o, const Panel* self) {
-    if (o.destroyed() || !o.activeInHierarchy()) return false;
-    if (auto* p = o.GetComponent<Panel>(); p && p != self && p->kind.coversBoard) return true;
+// Whether a panel at or under `o` passes `test`: among the shown objects, or with `hiddenToo` among the
+// hidden ones as well (a panel stepped aside still holds the clock).
+template <class Test>
+bool AnyPanel(const pf::GameObject& o, bool hiddenToo, const Test& test) {
+    if (o.destroyed() || (!hiddenToo && !o.activeInHierarchy())) return false;
+    if (auto* p = o.GetComponent<Panel>(); p && test(*p)) return true;
     for (auto& ch : o.children())
-        if (OtherCovering(*ch, self)) return true;
+        if (AnyPanel(*ch, hiddenToo, test)) return true;
     return false;
 }
-
-// Whether a panel at or under `o` holds the clock; hidden objects too, for a panel stepped aside.
-bool AnyHolds(const pf::GameObject& o) {
-    if (o.destroyed()) return false;
-    if (auto* p = o.GetComponent<Panel>(); p && p->holdsClock()) return true;
-    for (auto& ch : o.children())
-        if (AnyHolds(*ch)) return true;
+template <class Test>
+bool AnyPanel(pf::Engine& engine, bool hiddenToo, const Test& test) {
+    for (auto& r : engine.roots())
+        if (AnyPanel(*r, hiddenToo, test)) return true;
     return false;
 }
 }  // namespace
 
 void SettleClock(pf::Engine& engine) {
-    bool held = false;
-    for (auto& r : engine.roots()) held = held || AnyHolds(*r);
+    const bool held = AnyPanel(engine, true, [](const Panel& p) { return p.holdsClock(); });
     SetClockRateTraced(engine, held ? 0 : 1);
 }
 
@@ -58,11 +56,9 @@ void Panel::Hide() {
     SetShown(false);
     // Another open panel that covers the board, or holds the clock, keeps doing so: closing the one in
     // front must not let the countdown run, or taps reach the board, behind the one still open.
-    if (kind.coversBoard) {
-        bool covered = false;
-        for (auto& r : engine().roots()) covered = covered || OtherCovering(*r, this);
-        if (!covered) GameConstants::UiOpen = false;
-    }
+    if (kind.coversBoard &&
+        !AnyPanel(engine(), false, [this](const Panel& p) { return &p != this && p.kind.coversBoard; }))
+        GameConstants::UiOpen = false;
     if (kind.stopsClock) SettleClock(engine());
 }
 

@@ -1,7 +1,5 @@
 #include "startup/FirebaseRemote.h"
 
-#include <charconv>
-#include <cmath>
 #include <vector>
 
 #include "platform/core/JsonLimits.h"

@@ -92,6 +92,7 @@ BoardSim::BoardSim(const LevelLayout& layout, PartKind kind, SimHost host) : lay
     planks_ = level->allPlanks;
     for (pf::GameObject* h : level->allHoles) holes_.push_back(h->GetComponent<Hole>());
     for (pf::GameObject* s : level->allScrews) screws_.push_back(s->GetComponent<Screw>());
+    ReadPlanks();
 }
 
 // The same steps as the gameplay screen and the driver's `load` take, in the same order, with only the
@@ -118,6 +119,7 @@ void BoardSim::MakeAside(const LevelLayout& layout) {
     planks_ = level->allPlanks;
     for (pf::GameObject* h : level->allHoles) holes_.push_back(h->GetComponent<Hole>());
     for (pf::GameObject* s : level->allScrews) screws_.push_back(s->GetComponent<Screw>());
+    ReadPlanks();
 }
 
 BoardSim::~BoardSim() {
@@ -127,6 +129,16 @@ BoardSim::~BoardSim() {
         return;
     }
     GameConstants::ResetRunFlags();
+}
+
+void BoardSim::ReadPlanks() {
+    for (size_t p = 0; p < planks_.size(); ++p) {
+        bodies_.push_back(planks_[p]->GetComponent<pf::Rigidbody2D>());
+        float reach = 0;
+        for (pf::Vec2 c : PlankCorners(layout_.planks[p]))
+            reach = std::max(reach, std::sqrt(c.x * c.x + c.y * c.y));
+        reach_.push_back(reach);
+    }
 }
 
 void BoardSim::Frames(int count) {
@@ -222,18 +234,21 @@ bool BoardSim::Loose(int plank) const {
 }
 
 bool BoardSim::Gone(int plank) const {
-    float reach = 0;
-    for (pf::Vec2 c : PlankCorners(layout_.planks[plank]))
-        reach = std::max(reach, std::sqrt(c.x * c.x + c.y * c.y));
     float bottom = layout_.boardPosition.y - layout_.boardSize.y / 2;
-    return PlankPosition(plank).y < bottom - reach - kGoneMargin;
+    return PlankPosition(plank).y < bottom - reach_[plank] - kGoneMargin;
 }
 
 bool BoardSim::AtRest() const {
+    // One pass over the hinge joints: which planks are still pinned.
+    std::vector<char>& pinned = pinnedScratch_;
+    pinned.assign(planks_.size(), 0);
+    for (Hole* h : holes_)
+        for (pf::HingeJoint2D* j : h->HingeJoints())
+            if (int p = PlankIndex(j->connectedBody()); p >= 0) pinned[p] = 1;
     for (int p = 0; p < plankCount(); ++p) {
-        if (Loose(p)) {
+        if (!pinned[p]) {
             if (!Gone(p)) return false;
-        } else if (const auto* rb = planks_[p]->GetComponent<pf::Rigidbody2D>(); rb && rb->awake()) {
+        } else if (const pf::Rigidbody2D* rb = bodies_[p]; rb && rb->awake()) {
             return false;
         }
     }

@@ -89,6 +89,8 @@ class BoardSim {
     struct Aside;
     int PlankIndex(const pf::Rigidbody2D* body) const;
     void MakeAside(const LevelLayout& layout);
+    // Reads what the rest test needs of each plank, once: its body and its reach from its centre.
+    void ReadPlanks();
 
     const LevelLayout& layout_;
     std::unique_ptr<Aside> aside_;
@@ -96,5 +98,8 @@ class BoardSim {
     std::vector<pf::GameObject*> planks_;
     std::vector<Hole*> holes_;
     std::vector<Screw*> screws_;
+    std::vector<pf::Rigidbody2D*> bodies_;
+    std::vector<float> reach_;
+    mutable std::vector<char> pinnedScratch_;
     int frame_ = 0;
 };

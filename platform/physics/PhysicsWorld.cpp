@@ -319,6 +319,18 @@ void PhysicsWorld::CreateBody(Rigidbody2D& rb) {
 void PhysicsWorld::DestroyBody(Rigidbody2D& rb) {
     if (!rb.handle_) return;
     auto* body = static_cast<b2Body*>(rb.handle_);
+    if (closing_) {
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+            if (auto* c = ColliderOf(f)) {
+                c->fixture_ = nullptr;
+                c->attached_ = nullptr;
+            }
+        for (b2JointEdge* je = body->GetJointList(); je; je = je->next)
+            if (auto* hj = reinterpret_cast<HingeJoint2D*>(je->joint->GetUserData().pointer))
+                hj->joint_ = nullptr;
+        rb.handle_ = nullptr;
+        return;
+    }
     // Colliders on this body lose their fixtures with it (collected first: destroying unlinks them).
     std::vector<Collider2D*> colliders;
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
@@ -382,6 +394,11 @@ void PhysicsWorld::CreateFixture(Collider2D& c) {
 
 void PhysicsWorld::DestroyFixture(Collider2D& c) {
     if (!c.fixture_) return;
+    if (closing_) {
+        c.fixture_ = c.ownBody_ = nullptr;
+        c.attached_ = nullptr;
+        return;
+    }
     auto* fx = static_cast<b2Fixture*>(c.fixture_);
     b2Body* body = fx->GetBody();
     std::erase(impl_->followers, &c);
@@ -456,6 +473,10 @@ void PhysicsWorld::CreateJoint(HingeJoint2D& j) {
 
 void PhysicsWorld::DestroyJoint(HingeJoint2D& j) {
     if (!j.joint_) return;
+    if (closing_) {
+        j.joint_ = nullptr;
+        return;
+    }
     auto* joint = static_cast<b2Joint*>(j.joint_);
     joint->GetBodyB()->SetAwake(true);
     joint->GetBodyA()->SetAwake(true);

@@ -45,6 +45,9 @@ class PhysicsWorld {
     void CreateJoint(HingeJoint2D& j);
     void DestroyJoint(HingeJoint2D& j);
     void OnObjectMoved(GameObject& obj);
+    // The engine is going away with every object in it: from now on bodies, fixtures and joints only let
+    // go of their handles, and the world frees them all at once when it goes.
+    void Close() { closing_ = true; }
     void WakeBodiesTouching(Collider2D& c);
 
     Vec2 BodyVelocity(const Rigidbody2D& rb) const;
@@ -69,6 +72,7 @@ class PhysicsWorld {
     Engine& engine_;
     float accumulator_ = 0;
     uint64_t steps_ = 0;
+    bool closing_ = false;
 };
 
 }  // namespace pf

@@ -21,7 +21,8 @@ Engine::Engine(EngineConfig config) : random_(config.seed) {
 }
 
 Engine::~Engine() {
-    // Destroy everything while the physics world is still alive.
+    // Destroy everything while the physics world is still alive; it frees its bodies itself.
+    physics_->Close();
     for (auto& r : roots_) DestroyRecursive(*r);
     roots_.clear();
     components_.clear();

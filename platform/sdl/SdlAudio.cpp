@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #if defined(__unix__) && !defined(__ANDROID__)

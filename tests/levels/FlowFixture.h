@@ -74,6 +74,14 @@ class FlowFixture : public ::testing::Test {
                 flowtest::Layout(flowtest::OneScrew(levelTime), "hard" + std::to_string(i + 1)));
         }
     }
+    // The shipped level 1 as the only level, both its parts.
+    void ShippedLevelOne() {
+        std::string file = PLANKFALL_SOURCE_DIR;
+        file += "/assets/levels/easy/level_001.json";
+        auto level1 = std::make_shared<const LevelLayout>(LoadLevelFile(file));
+        LevelCatalog::Current().easyParts = {level1};
+        LevelCatalog::Current().hardParts = {level1};
+    }
     // Loads the gameplay screen as the program would and lets its start run.
     void Start() {
         engine->LoadScreenNow(kGamePlayScreen);

@@ -4,7 +4,6 @@
 // keep their title, price and balance below it; the hole of a lifted screw is marked.
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "board/Controller.h"
 #include "board/Hole.h"
@@ -94,12 +93,7 @@ TEST_F(ScreenLayout, TheBoosterRowIsCentredAndTheDeadEndRingsLieOnUndoAndReplay)
     ASSERT_NE(canvas, nullptr);
     for (const auto& [ring, button] :
          {std::pair{"DeadEndUndoRing", "UndoButton"}, {"DeadEndReplayRing", "ReplayButton"}}) {
-        pf::GameObject* r = nullptr;
-        std::function<void(pf::GameObject&)> walk = [&](pf::GameObject& o) {
-            if (o.name() == ring) r = &o;
-            for (auto& c : o.children()) walk(*c);
-        };
-        walk(*canvas);
+        pf::GameObject* r = canvas->FindDeep(ring);  // hidden with the notice
         ASSERT_NE(r, nullptr) << ring;
         EXPECT_NEAR(r->position().x, x(button), 1e-4f) << ring;
     }

@@ -29,11 +29,7 @@ class TipLines : public FlowFixture {
 };
 
 TEST_F(TipLines, TheFirstLevelSaysEachStepWhereTheHandPointsAndWhyThePlankFalls) {
-    std::string file = PLANKFALL_SOURCE_DIR;
-    file += "/assets/levels/easy/level_001.json";
-    auto level1 = std::make_shared<const LevelLayout>(LoadLevelFile(file));
-    LevelCatalog::Current().easyParts = {level1};
-    LevelCatalog::Current().hardParts = {level1};
+    ShippedLevelOne();
     NoOffers();
     Start();
     Click("PlayButton");

@@ -10,11 +10,7 @@ namespace {
 using TutorialHand = FlowFixture;
 
 TEST_F(TutorialHand, ATapWhereTheHandPointsMakesTheFirstMoveOfLevelOne) {
-    std::string file = PLANKFALL_SOURCE_DIR;
-    file += "/assets/levels/easy/level_001.json";
-    auto level1 = std::make_shared<const LevelLayout>(LoadLevelFile(file));
-    LevelCatalog::Current().easyParts = {level1};
-    LevelCatalog::Current().hardParts = {level1};
+    ShippedLevelOne();
     NoOffers();
     Start();
     Click("PlayButton");

@@ -50,8 +50,7 @@ inline std::string ProgramPath() {
 // or 137 when it ignored the first signal), so a test of a hang reports it instead of hanging itself.
 // `env`, when given, is the environment of the run as `env` takes it ("-u XDG_DATA_HOME HOME=/tmp/x").
 inline ProgramRun RunPlankfall(const std::string& script, const std::filesystem::path& dir,
-                               const std::string& args, int timeoutSeconds = 0,
-                               const std::string& env = "") {
+                               const std::string& args, int timeoutSeconds = 0, const std::string& env = "") {
     std::filesystem::create_directories(dir);
     const auto scriptPath = dir / "script.txt", errPath = dir / "err.txt";
     std::ofstream(scriptPath) << script;
