@@ -71,6 +71,10 @@ bool WindowGame::Start(const Options& options, const std::function<void(pf::Engi
     window.icon = pf::art::WindowIcon();
     window.maxFrames = options.windowFrames;
     window.stampFirstPresent = options.stampFirstFrame;
+#ifdef __EMSCRIPTEN__
+    // The canvas keeps its picture: a frame that would draw the same one is not drawn.
+    window.redrawUnchanged = false;
+#endif
     if (options.playFromMenu) {
         window.afterFrame = [pressed = false](pf::Engine& e, int) mutable {
             if (pressed || e.currentScreenName() != "GamePlay") return;

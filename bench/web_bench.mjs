@@ -2,10 +2,12 @@
 //   bytes to download (each file raw and gzip -9, as a compressing host sends it);
 //   navigation to the first frame presented and to the main menu (median, min, max of --runs starts);
 //   frames a second and the frame callback's time on level 1 and on the largest shipped board, on a
-//   phone-sized page (390 x 844, device pixel ratio 3).
+//   phone-sized page (390 x 844, device pixel ratio 3), with the processor time Chromium's processes
+//   spent meanwhile (Linux: from /proc), which shows the browser's own work (compositing, the canvas's
+//   fill) on a machine whose load moves the frame rate.
 // Usage: node bench/web_bench.mjs [--runs N] [--seconds S]   after scripts/web and a native build in
 // build/dev (for the level checker's solutions); scripts/web-test installs playwright-core.
-import { readFileSync, readdirSync, statSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { LaunchChromium, kPhone } from '../tests/web/lib/browser.mjs';
@@ -61,6 +63,40 @@ async function Start(browser, url) {
     return marks;
 }
 
+// Milliseconds of processor time used so far by the browser's processes (every descendant of this one
+// but the page's server), per kind (browser, renderer, gpu-process...); null without /proc.
+function BrowserCpu() {
+    if (!existsSync('/proc/self/stat')) return null;
+    const tick = 100;  // USER_HZ on Linux
+    const stat = {}, children = {};
+    for (const pid of readdirSync('/proc').filter(d => /^\d+$/.test(d))) {
+        try {
+            const text = readFileSync(`/proc/${pid}/stat`, 'utf8');
+            const f = text.slice(text.lastIndexOf(')') + 2).split(' ');
+            stat[pid] = f;
+            (children[f[1]] ||= []).push(pid);
+        } catch {
+            // gone meanwhile
+        }
+    }
+    const out = {};
+    const todo = [...(children[String(process.pid)] || [])];
+    while (todo.length) {
+        const pid = todo.pop();
+        todo.push(...(children[pid] || []));
+        let cmd = '';
+        try {
+            cmd = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+        } catch {
+            continue;
+        }
+        if (cmd.includes('serve.mjs')) continue;
+        const kind = /--type=([a-z-]+)/.exec(cmd)?.[1] ?? 'browser';
+        out[kind] = (out[kind] ?? 0) + ((Number(stat[pid][11]) + Number(stat[pid][12])) * 1000) / tick;
+    }
+    return out;
+}
+
 // Frames a second over `seconds` of the browser's own frames, and the time each frame callback took.
 async function Frames(page, seconds) {
     return page.evaluate(seconds => new Promise(resolve => {
@@ -79,10 +115,22 @@ async function Frames(page, seconds) {
 
 function FrameRow(name, f) {
     const s = Stats(f.spans);
-    return `| ${name} | ${(f.frames / f.seconds).toFixed(1)} | ${ms(s.median)} | ${ms(s.p95)} | ${ms(s.max)} |`;
+    const cpu = kind => (f.cpu ? `${((f.cpu[kind] ?? 0) / f.frames).toFixed(1)} ms` : '-');
+    const all = f.cpu ? { all: Object.values(f.cpu).reduce((a, v) => a + v, 0) } : null;
+    return `| ${name} | ${(f.frames / f.seconds).toFixed(1)} | ${ms(s.median)} | ${ms(s.p95)} | ${ms(s.max)} | ` +
+           `${cpu('gpu-process')} | ${all ? `${(all.all / f.frames).toFixed(1)} ms` : '-'} |`;
 }
 
-async function Play(browser, url, largest) {
+function CpuSince(before) {
+    const now = BrowserCpu();
+    if (!before || !now) return null;
+    const out = {};
+    for (const k of Object.keys(now)) out[k] = now[k] - (before[k] ?? 0);
+    return out;
+}
+
+// The frames of the main menu (menu), of level 1 (largest null) or of the largest board.
+async function Play(browser, url, largest, menu = false) {
     const context = await browser.newContext(kPhone);
     if (largest) {
         // The record of a player at that level, as the page's journal holds a last save (docs/web.md).
@@ -98,6 +146,7 @@ async function Play(browser, url, largest) {
     await page.goto(`${url}index.html?trace`);
     await trace.Panel('MainPanel', 60000);
     await page.waitForTimeout(500);
+    if (menu) return Measure(page, context);
     await TapLayout(page, 360, 620);  // Play
     const want = largest ? largest.file : 'level_001.json';
     const first = await trace.Wait(l => l.ev === 'part_made', 10000);
@@ -108,8 +157,14 @@ async function Play(browser, url, largest) {
     }
     const made = trace.lines.filter(l => l.ev === 'part_made').pop();
     if (made.layout !== want) throw new Error(`the page plays ${made.layout}, not ${want}`);
+    return Measure(page, context);
+}
+
+async function Measure(page, context) {
     await page.waitForTimeout(1000);
+    const cpu = BrowserCpu();
     const f = await Frames(page, kSeconds);
+    f.cpu = CpuSince(cpu);
     await context.close();
     return f;
 }
@@ -132,7 +187,8 @@ try {
     console.log(`(${kRuns} starts, each in a new browser context: nothing cached)`);
 
     const largest = LargestPart();
-    console.log(`\n| Board (${kSeconds} s) | Frames a second | Frame callback, median | p95 | max |\n|---|---|---|---|---|`);
+    console.log(`\n| Board (${kSeconds} s) | Frames a second | Frame callback, median | p95 | max | GPU process's CPU a frame | All of Chromium's CPU a frame |\n|---|---|---|---|---|---|---|`);
+    console.log(FrameRow('the main menu (still)', await Play(browser, server.url, null, true)));
     console.log(FrameRow('level 1, easy part', await Play(browser, server.url, null)));
     console.log(FrameRow(`largest: level ${largest.level}, ${largest.kind} part (${largest.pieces} pieces)`,
                          await Play(browser, server.url, largest)));

@@ -1,6 +1,7 @@
 #include "screens/DeadEndWatch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "board/Controller.h"
@@ -140,16 +141,67 @@ void DeadEndWatch::Update() {
         state_ = now;
     }
     if (answered_) return;
-    if (!search_.valid() && !taken_) {
+    if (!progress_) {
         if (!AtRest(*level)) return;
         StartSearch();
     }
+    ++frames_;
     // Taken as soon as it is there (its worker is done with), told at the answer's frame.
-    if (search_.valid() && search_.ready()) Take();
-    if (++frames_ >= kAnswerFrames) Answered();
+    if (Pace() && !taken_) Take();
+    if (taken_ && Due()) Answered();
+}
+
+bool DeadEndWatch::Pace() {
+    const int share = kStepsPerFrame * frames_;
+    if (here_) {
+        try {
+            while (!progress_->done && progress_->steps < share) {
+                progress_->done = here_->Step(kBoardsPerSlice);
+                ++progress_->steps;
+            }
+        } catch (const std::exception& e) {
+            answer_ = {};
+            answer_.reason = e.what();
+            here_.reset();
+            taken_ = progress_->done = true;
+        }
+        return progress_->done;
+    }
+    // A worker behind the pace is waited for (a script's frames outrun real time); one whose job ended
+    // without its last step (a slice that threw) is not.
+    std::unique_lock lock(progress_->m);
+    while (!progress_->done && progress_->steps < share && search_.valid() && !search_.ready())
+        progress_->moved.wait_for(lock, std::chrono::milliseconds(2));
+    if (!progress_->done && (!search_.valid() || search_.ready())) progress_->done = true;
+    return progress_->done;
+}
+
+int DeadEndWatch::Steps() {
+    std::lock_guard lock(progress_->m);
+    return progress_->steps;
+}
+
+bool DeadEndWatch::Due() {
+    const int stepsFrames = (Steps() + kStepsPerFrame - 1) / kStepsPerFrame;
+    return frames_ >= std::max(kAnswerFrames, stepsFrames);
 }
 
 void DeadEndWatch::Take() {
+    if (here_) {
+        try {
+            while (!progress_->done) {
+                progress_->done = here_->Step(kBoardsPerSlice);
+                ++progress_->steps;
+            }
+            answer_ = here_->answer();
+        } catch (const std::exception& e) {
+            answer_ = {};
+            answer_.reason = e.what();
+        }
+        here_.reset();
+        taken_ = true;
+        return;
+    }
     try {
         answer_ = search_.get();
     } catch (const std::exception& e) {
@@ -161,6 +213,9 @@ void DeadEndWatch::Take() {
 
 void DeadEndWatch::StopSearch() {
     search_.reset();
+    here_.reset();
+    progress_.reset();
+    taken_ = false;
 }
 
 void DeadEndWatch::StartSearch() {
@@ -168,17 +223,33 @@ void DeadEndWatch::StartSearch() {
     std::shared_ptr<PartSearch> search =
         PartSearch::Maker()(BoardLayout(*gm->currentLayout, *gm->currentLevelData),
                             GameConstants::isDailyLevel, GameConstants::isCageLevel);
-    search_ = pf::RunInSlices<PartAnswer>([search] { return search->Step(kBoardsPerSlice); },
-                                          [search] { return search->answer(); });
+    progress_ = std::make_shared<Progress>();
     frames_ = 0;
     taken_ = false;
+    if (!pf::Background().threaded()) {
+        // No worker to run ahead: the frames run the steps, their share each (Pace).
+        here_ = std::move(search);
+        return;
+    }
+    search_ = pf::RunInSlices<PartAnswer>(
+        [search, progress = progress_] {
+            const bool done = search->Step(kBoardsPerSlice);
+            {
+                std::lock_guard lock(progress->m);
+                ++progress->steps;
+                progress->done = done;
+            }
+            progress->moved.notify_all();
+            return done;
+        },
+        [search] { return search->answer(); });
 }
 
 const PartAnswer* DeadEndWatch::AnswerNow() {
     Update();
     if (state_.empty()) return nullptr;
     if (!answered_) {
-        if (!search_.valid() && !taken_) StartSearch();
+        if (!progress_) StartSearch();
         Answered();
     }
     return &answer_;
@@ -243,6 +314,8 @@ void DeadEndWatch::Forget() {
         engine().services().trace->Emit("hint_hidden", {{"board", state_}});
     }
     search_.reset();
+    here_.reset();
+    progress_.reset();
     answered_ = taken_ = false;
     answer_ = {};
     state_.clear();
@@ -257,6 +330,7 @@ void DeadEndWatch::Answered() {
                                                      : "unknown"},
                         {"boards", answer_.boards},
                         {"frames", frames_},
+                        {"steps", progress_ ? Steps() : 0},
                         {"ms", std::round(answer_.seconds * 1e4) / 10}};
     if (answer_.wayOut) {
         line["moves"] = answer_.moves;

@@ -2,9 +2,11 @@
 // asks the part search (PartSearch, the level checker's proof) whether a line of moves still finishes the
 // part; when none is left it shows "No way out from here" above the booster row, with rings on the undo
 // and replay boosters. The search runs beside the frames (pf::Background(): on a worker natively, in
-// slices between frames without threads); its answer is taken kAnswerFrames after it started, so a script
-// gets the same trace every run. A second is many times the longest search of the shipped content, so no
-// frame of a window waits for it; only a script's frames, which do not wait for real time, may.
+// slices between frames without threads). Its answer is told at a frame that depends on the search alone,
+// so a script gets the same trace every run and on every build: kAnswerFrames after it started, or later
+// for a long search, at kStepsPerFrame steps a frame. A window's frame never waits for it: a worker runs
+// far ahead of that pace, and without threads the frame runs only its share of steps; only a script's
+// frames, which do not wait for real time, may wait for a worker.
 // A board that changes before the answer drops the search. The notice changes nothing of the level flow
 // (no clock, no UiOpen, no panel in the way) and goes when the board changes or the part ends.
 // The same answer gives the hint (reward item 4): the first move of a shortest winning line, marked on the
@@ -12,7 +14,9 @@
 // the undo (or, with nothing to undo, the replay) instead. One per gameplay screen (Instance); main thread
 // only.
 #pragma once
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "levels/LevelLayout.h"
@@ -27,8 +31,12 @@ class DeadEndWatch : public pf::Component {
   public:
     // Boards a search makes and plays per slice.
     static constexpr int kBoardsPerSlice = 3;
-    // Frames from a board's rest to its answer (1 s).
+    // Frames from a board's rest to its answer (1 s), at the least.
     static constexpr int kAnswerFrames = 60;
+    // The search's pace: steps of kBoardsPerSlice boards a frame (about 3 ms of a frame here where the
+    // steps run on the main thread). A search of more steps than kAnswerFrames frames take at this pace is
+    // told once its last step is due.
+    static constexpr int kStepsPerFrame = 3;
 
     static inline DeadEndWatch* Instance = nullptr;
 
@@ -74,10 +82,23 @@ class DeadEndWatch : public pf::Component {
     void ShowNotice(bool on);
     void StartSearch();
     void Take();
+    bool Pace();  // brings the search to this frame's share of steps; whether it is done
+    bool Due();
+    int Steps();
     void ShowMarks(bool on);
 
+    // How far the search has got, in steps: written by whoever runs the steps (a worker or this thread).
+    struct Progress {
+        std::mutex m;
+        std::condition_variable moved;
+        int steps = 0;
+        bool done = false;
+    };
+
     std::string state_;
-    pf::Pending<PartAnswer> search_;
+    pf::Pending<PartAnswer> search_;    // the search on a worker
+    std::shared_ptr<PartSearch> here_;  // or the search stepped on this thread, without threads
+    std::shared_ptr<Progress> progress_;
     int frames_ = 0;      // frames since the running search started
     bool taken_ = false;  // the search's answer is in answer_, not yet told
     bool answered_ = false;

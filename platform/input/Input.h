@@ -25,6 +25,7 @@ struct Camera {
         float ppu = pixelsPerUnit();
         return {(w.x - center.x) * ppu + kScreenWidth / 2, kScreenHeight / 2 - (w.y - center.y) * ppu};
     }
+    bool operator==(const Camera&) const = default;
 };
 
 class Input {

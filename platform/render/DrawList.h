@@ -31,12 +31,15 @@ struct DrawItem {
     float age = 0;       // Particle: seconds since the burst
     float lifetime = 0;  // Particle
     int order = 0;       // world sprites: sorting order
+    bool operator==(const DrawItem&) const = default;
 };
 
 struct DrawList {
     Camera camera;
     Color clear{0.16f, 0.20f, 0.27f, 1};
     std::vector<DrawItem> items;  // in drawing order
+    // The same picture: a frame with an equal list may keep the last one on screen.
+    bool operator==(const DrawList&) const = default;
 };
 
 class Engine;

@@ -94,6 +94,8 @@ struct WindowLoop::State {
     std::unique_ptr<RendererResources> resources;
     IResourceCache* gameResources = nullptr;  // what the engine had before the renderer's
     WindowEventState events;
+    DrawList shown;      // what the last presented frame drew
+    bool redraw = true;  // the next frame draws, whatever its list
     double freq = 1, target = 1.0 / 60;
     Uint64 last = 0, frameStart = 0;
 };
@@ -174,13 +176,20 @@ bool WindowLoop::Step() {
     if (s.events.resized) {
         s.draw->SetDetailScale(DetailFor(s.renderer));
         s.events.resized = false;
+        s.redraw = true;
     }
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = std::clamp((now - s.last) / s.freq, 0.0, o.maxFrameSeconds);
     s.last = now;
     engine_.Frame(dt);
-    s.draw->Draw(BuildDrawList(engine_));
-    SDL_RenderPresent(s.renderer);
+    DrawList list = BuildDrawList(engine_);
+    if (o.redrawUnchanged || s.redraw || !(list == s.shown)) {
+        s.draw->Draw(list);
+        SDL_RenderPresent(s.renderer);
+        ++presented_;
+        s.redraw = false;
+        if (!o.redrawUnchanged) s.shown = std::move(list);
+    }
     ++frames_;
     if (frames_ == 1 && o.stampFirstPresent) {
         timespec ts{};

@@ -30,10 +30,14 @@ struct WindowOptions {
     // without threads: pf::Background() is sliced), at least one slice.
     double backgroundSeconds = 0.004;
     bool softwareRenderer = false;  // skip the accelerated renderer
-    int maxFrames = 0;              // stop after this many frames; 0 runs until quit
+    // False: a frame whose draw list is the one on screen is neither drawn nor presented again (the
+    // window keeps its last picture; a resize always draws). A page's canvas keeps what it shows, and
+    // where the browser draws it without a GPU every drawn frame costs a full fill of the canvas.
+    bool redrawUnchanged = true;
+    int maxFrames = 0;  // stop after this many frames; 0 runs until quit
     // Print "first_present_ns N" (CLOCK_MONOTONIC) on standard output once the first frame is presented.
     bool stampFirstPresent = false;
-    // Called after each presented frame with the frame number (from 1): tools and smoke tests.
+    // Called after each frame (drawn or kept) with the frame number (from 1): tools and smoke tests.
     std::function<void(Engine&, int frame)> afterFrame;
     // Called once, right after the first present: start-up work the first frame need not wait for.
     // Returning false ends the loop with status 1 (the hook logs why).
@@ -66,6 +70,7 @@ class WindowLoop {
     int Close();
     bool over() const { return over_; }
     int frames() const { return frames_; }
+    int presented() const { return presented_; }  // the frames drawn and presented (see redrawUnchanged)
 
   private:
     struct State;
@@ -74,7 +79,7 @@ class WindowLoop {
     const WindowOptions& o_;
     std::unique_ptr<State> s_;
     bool over_ = false, closed_ = false;
-    int frames_ = 0, status_ = 0;
+    int frames_ = 0, presented_ = 0, status_ = 0;
 };
 
 // Runs the loop until quit, drawing sprites from `sprites`. Returns 0 after a normal end, 1 when no window

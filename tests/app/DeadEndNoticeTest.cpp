@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -117,6 +118,13 @@ TEST(DeadEndNotice, AWrongFirstMoveOnAHardPartBringsTheNoticeAndTheHintOffersThe
     ASSERT_EQ(hardSearches.size(), 2u) << "the hard part's first board, then the board after the move";
     EXPECT_EQ(hardSearches[0]["answer"], "way_out");
     EXPECT_EQ(hardSearches[1]["answer"], "dead_end");
+    // Told a second after the board's rest, or for a longer search when its last step is due at three
+    // steps a frame: the same frame with a worker and without threads.
+    for (const auto& s : hardSearches) {
+        const int steps = s["steps"].get<int>();
+        EXPECT_GT(steps, 0);
+        EXPECT_EQ(s["frames"].get<int>(), std::max(60, (steps + 2) / 3)) << s.dump();
+    }
     int placed = -1;
     for (const auto& p : r.Events("screw_placed")) placed = p["frame"].get<int>();
     int shown = FrameOf(r, "panel_shown", "panel", "DeadEndNotice");

@@ -233,3 +233,31 @@ TEST(WindowLoop, DrivenFromOutsideStepsUntilQuitThenCloses) {
     EXPECT_EQ(loop.Close(), 0);
     EXPECT_FALSE(loop.Step());
 }
+
+// A loop that keeps an unchanged picture draws a frame only when its list differs from the one on screen,
+// or after a resize (a resized target has lost its picture); the default loop draws every frame.
+TEST(WindowLoop, KeepsAnUnchangedPictureOnlyWhenAsked) {
+    sdltest::UseDummyDrivers();
+    for (const bool redraw : {true, false}) {
+        Engine engine;
+        WindowOptions o;
+        o.softwareRenderer = true;
+        o.redrawUnchanged = redraw;
+        WindowLoop loop(engine, art::Sprites(), o);
+        ASSERT_TRUE(loop.Open());
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop.Step());
+        EXPECT_EQ(loop.presented(), redraw ? 3 : 1) << "a still picture";
+        engine.input().camera().center.x += 1;
+        ASSERT_TRUE(loop.Step());
+        ASSERT_TRUE(loop.Step());
+        EXPECT_EQ(loop.presented(), redraw ? 5 : 2) << "the camera moved once";
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        SDL_PushEvent(&e);
+        ASSERT_TRUE(loop.Step());
+        EXPECT_EQ(loop.presented(), redraw ? 6 : 3) << "after a resize";
+        EXPECT_EQ(loop.frames(), 6);
+        loop.Close();
+    }
+}
